@@ -1,0 +1,106 @@
+#include "application.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QMetaObject>
+#include <QStringList>
+#include <QThread>
+
+#include <stdexcept>
+#include <utility>
+
+#include "messagedlg.h"
+#include "textforms.h"
+#include "title.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+TApplication::ExceptionPresenter& Presenter() {
+    static TApplication::ExceptionPresenter presenter = [](const QString& text) {
+        ShowExceptionBox(text);
+    };
+    return presenter;
+}
+
+QString MessageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+// The box runs a nested loop in which another handler may fail: its message waits its turn.
+void PresentInTurn(const QString& message) {
+    static bool presenting = false;
+    static QStringList pending;
+    pending.append(message);
+    if (presenting) {
+        return;
+    }
+    presenting = true;
+    while (!pending.isEmpty()) {
+        const QString next = pending.takeFirst();
+        try {
+            Presenter()(ExceptionMessageText(next));
+        } catch (...) {
+            // Nothing is left to report a failing box with; the event loop must go on.
+        }
+    }
+    presenting = false;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Application = this;
+    setApplicationDisplayName(ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
+    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    ReadDecimalSeparatorFromLocale();
+}
+
+int TApplication::Run() {
+    if (mainForm_) {
+        mainForm_->show();
+    }
+    exec();
+    return 0;
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    const QString message = MessageOf(std::move(error));
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [message] { PresentInTurn(message); }, Qt::QueuedConnection);
+        return;
+    }
+    PresentInTurn(message);
+}
+
+void TApplication::SetExceptionPresenter(ExceptionPresenter presenter) {
+    Presenter() = std::move(presenter);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+bool TApplication::event(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        ReadDecimalSeparatorFromLocale();
+    }
+    return QApplication::event(event);
+}
+
+void ReadDecimalSeparatorFromLocale() {
+    SetDecimalSeparator(DecimalSeparatorFromSymbol(QLocale::system().decimalPoint().toStdString()));
+}

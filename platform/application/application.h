@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The application object: the one QApplication of the program, which creates the main form,
+// runs the message loop, keeps the locale's decimal symbol current, and catches what escapes
+// the program's event handlers.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    // Nothing of the program's own needs initialising; kept for the start-up sequence's sake.
+    void Initialize() {}
+
+    // Creates a form; the first one created becomes the main form, which Run shows.
+    template <class Form>
+    void CreateForm(Form*& reference) {
+        reference = new Form(nullptr);
+        if (!mainForm_) {
+            mainForm_ = reference;
+            reference->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+
+    // Shows the main form and runs the message loop until it is closed; returns the exit code.
+    int Run();
+
+    QString Title() const { return applicationDisplayName(); }
+
+    // Shows an exception that escaped an event handler: from any thread, one box at a time.
+    static void HandleException(std::exception_ptr error);
+
+    // Where exception messages go (the message box by default); tests put their own here.
+    using ExceptionPresenter = std::function<void(const QString& text)>;
+    static void SetExceptionPresenter(ExceptionPresenter presenter);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QPointer<QWidget> mainForm_;
+};
+
+// The program's application object, as the platform's code refers to it.
+extern TApplication* Application;
+
+// Reads the user's decimal symbol from the system locale and hands it to the channel texts.
+void ReadDecimalSeparatorFromLocale();

@@ -1,0 +1,15 @@
+#include "eventhandler.h"
+
+#include "application.h"
+
+namespace platform {
+
+void InvokeHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        TApplication::HandleException(std::current_exception());
+    }
+}
+
+}  // namespace platform

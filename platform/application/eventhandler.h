@@ -1,0 +1,12 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+
+namespace platform {
+
+// Runs an event handler of the program. An exception that escapes it is shown by the
+// application's exception box and goes no further: none may cross Qt's event loop.
+void InvokeHandler(const std::function<void()>& handler);
+
+}  // namespace platform

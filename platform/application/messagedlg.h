@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+enum class TMsgDlgType { mtInformation };
+enum TMsgDlgBtn { mbOK = 1 };
+using TMsgDlgButtons = int;
+enum TModalResult { mrNone = 0, mrOk = 1 };
+
+// A modal message box centred on the screen, with the caption and icon of its type and the
+// given buttons; returns the button that closed it.
+int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
+
+// The box for an exception that escaped an event handler: stop icon, one OK button, the
+// application's title as caption.
+void ShowExceptionBox(const QString& message);
