@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+
+#include "color.h"
+
+// A colour value as the screen shows it: plain colours as they are, system colours resolved to
+// the desktop palette's colour for their index.
+QColor ColorToQColor(TColor color);
+
+// The plain colour value of a screen colour.
+TColor QColorToColor(const QColor& color);
