@@ -1,0 +1,46 @@
+#include "clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QString>
+
+#include <stdexcept>
+
+#include "codepage.h"
+#include "selectionowner.h"
+
+namespace {
+
+TClipboard* g_replacement = nullptr;
+
+QString ToUnicode(std::string_view text) {
+    const auto units = codepage::Decode(text);
+    if (!units) {
+        throw std::runtime_error("The text is not valid in code page 949");
+    }
+    return QString::fromUtf16(units->data(), static_cast<qsizetype>(units->size()));
+}
+
+}  // namespace
+
+void TClipboard::SetAsText(std::string_view text) {
+    const QString unicode = ToUnicode(text);
+    auto* data = new QMimeData;
+    data->setText(unicode);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    if (!OwnsSystemClipboard()) {
+        throw std::runtime_error("Cannot open clipboard");
+    }
+}
+
+TClipboard& Clipboard() {
+    static TClipboard system;
+    return g_replacement ? *g_replacement : system;
+}
+
+TClipboard* SetClipboard(TClipboard* clipboard) {
+    TClipboard* previous = g_replacement;
+    g_replacement = clipboard;
+    return previous;
+}

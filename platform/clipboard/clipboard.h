@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+// The program's clipboard. Setting the text replaces the clipboard's whole contents with it as
+// plain text; the text is bytes of code page 949, offered to other programs as Unicode. When the
+// clipboard cannot be taken, it raises std::runtime_error("Cannot open clipboard").
+class TClipboard {
+public:
+    virtual ~TClipboard() = default;
+    virtual void SetAsText(std::string_view text);
+};
+
+// The clipboard the program writes to.
+TClipboard& Clipboard();
+
+// Puts another clipboard in place (nullptr restores the system's); returns the one it replaces.
+TClipboard* SetClipboard(TClipboard* clipboard);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Whether this process really holds the system clipboard, asked of the display server where it
+// can be asked. Qt's own answer can be true while no other program can read the data.
+bool OwnsSystemClipboard();

@@ -1,0 +1,58 @@
+#include "form.h"
+
+#include <QApplication>
+
+#include "eventhandler.h"
+
+QPointer<TForm> TForm::activeForm_;
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    static const bool tracking = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, &TForm::FocusChanged);
+        return true;
+    }();
+    Q_UNUSED(tracking);
+    SetMaximizeBox(true);
+}
+
+bool TForm::MaximizeBox() const { return windowFlags() & Qt::WindowMaximizeButtonHint; }
+
+void TForm::SetMaximizeBox(bool shown) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint;
+    if (shown) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setWindowFlags(flags);
+}
+
+void TForm::SetFontName(const QString& name) {
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+}
+
+void TForm::SetFontHeight(int height) {
+    QFont f = font();
+    f.setPixelSize(height < 0 ? -height : height);
+    setFont(f);
+}
+
+TForm* TForm::ActiveForm() { return activeForm_; }
+
+void TForm::DoCreate() {
+    platform::InvokeHandler([this] { emit OnCreate(this); });
+}
+
+void TForm::FocusChanged(QWidget* /*old*/, QWidget* now) {
+    if (!now) {
+        return;
+    }
+    auto* form = qobject_cast<TForm*>(now->window());
+    if (!form || form == activeForm_) {
+        return;
+    }
+    activeForm_ = form;
+    platform::InvokeHandler([form] { emit form->OnActivate(form); });
+}
