@@ -4,7 +4,10 @@
 // of neighbouring cells of equal colour, the tags joined with nothing between them.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,20 @@ namespace chatmarkup_detail {
 inline std::size_t CellLength(std::string_view text, std::size_t index) {
     return codepage::IsDBCSLeadByte(text[index]) && index + 1 < text.size() ? 2 : 1;
 }
+
+// The walk takes runs of plain ASCII a block at a time: every byte of such a block is a cell of
+// its own, so the block's colours can be asked for in a row and compared together.
+inline constexpr std::size_t kAsciiBlock = 32;
+
+inline bool IsAsciiBlock(const char* bytes) {
+    std::uint64_t bits = 0;
+    for (std::size_t offset = 0; offset < kAsciiBlock; offset += sizeof bits) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + offset, sizeof word);
+        bits |= word;
+    }
+    return (bits & 0x8080808080808080u) == 0;
+}
 }  // namespace chatmarkup_detail
 
 // Walks the byte positions 1 to `bound` of `text` cell by cell and asks `colorAt(position,
@@ -31,6 +48,8 @@ inline std::size_t CellLength(std::string_view text, std::size_t index) {
 template <class ColorQuery>
 std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colorAt) {
     using chatmarkup_detail::CellLength;
+    using chatmarkup_detail::IsAsciiBlock;
+    using chatmarkup_detail::kAsciiBlock;
     std::string markup;
     if (text.empty()) {
         return markup;
@@ -38,15 +57,36 @@ std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colo
     TColor runColor = colorAt(1, static_cast<int>(CellLength(text, 0)));
     const std::size_t end = bound < 1 ? 0 : std::min(static_cast<std::size_t>(bound), text.size());
     std::size_t runStart = 0;
-    std::size_t index = 0;
-    while (index < end) {
-        const std::size_t length = CellLength(text, index);
-        const TColor color = colorAt(static_cast<int>(index + 1), static_cast<int>(length));
+    // A cell of another colour ends the run before it and starts the next.
+    const auto takeCell = [&](std::size_t cellStart, TColor color) {
         if (color != runColor) {
-            AppendChatTag(markup, text.substr(runStart, index - runStart), runColor);
-            runStart = index;
+            AppendChatTag(markup, text.substr(runStart, cellStart - runStart), runColor);
+            runStart = cellStart;
             runColor = color;
         }
+    };
+    std::size_t index = 0;
+    while (index < end) {
+        if (end - index >= kAsciiBlock && IsAsciiBlock(text.data() + index)) {
+            // Asked in text order like single cells; a block of the run's colour costs one test.
+            const int position = static_cast<int>(index + 1);
+            std::array<TColor, kAsciiBlock> colors;
+            TColor differences = 0;
+            for (int k = 0; k < static_cast<int>(kAsciiBlock); ++k) {
+                const TColor color = colorAt(position + k, 1);
+                colors[static_cast<std::size_t>(k)] = color;
+                differences |= color ^ runColor;
+            }
+            if (differences != 0) {
+                for (std::size_t k = 0; k < kAsciiBlock; ++k) {
+                    takeCell(index + k, colors[k]);
+                }
+            }
+            index += kAsciiBlock;
+            continue;
+        }
+        const std::size_t length = CellLength(text, index);
+        takeCell(index, colorAt(static_cast<int>(index + 1), static_cast<int>(length)));
         index += length;
     }
     if (index > runStart) {

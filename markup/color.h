@@ -30,10 +30,18 @@ inline constexpr TColor clNoEntrySelected = static_cast<TColor>(0xFF000000);
 // The form's face colour; it only ever reaches drawing.
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 
-constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
-constexpr bool IsSystemColor(TColor c) { return c < 0; }
+constexpr std::uint8_t RedOf(TColor c) {
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t GreenOf(TColor c) {
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t BlueOf(TColor c) {
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
+constexpr bool IsSystemColor(TColor c) {
+    return c < 0;
+}
 
 constexpr TColor RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return static_cast<TColor>(red | (green << 8) | (blue << 16));

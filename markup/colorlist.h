@@ -16,7 +16,7 @@ struct ColorEntry {
 };
 
 class ColorList {
-public:
+  public:
     // Empties the list, appends the 16 standard colours, and selects by the requested colour.
     void FillStandardColors();
 
@@ -44,7 +44,7 @@ public:
     // How many entries the list can hold; lowered by tests to reach the full list.
     void SetCapacity(int capacity) { capacity_ = capacity; }
 
-private:
+  private:
     std::vector<ColorEntry> entries_;
     std::optional<int> selected_;
     TColor requested_ = clBlack;

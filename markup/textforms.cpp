@@ -27,7 +27,9 @@ std::string ChannelText(std::uint8_t channel) {
     return text;
 }
 
-char DecimalSeparator() { return g_decimalSeparator.load(std::memory_order_relaxed); }
+char DecimalSeparator() {
+    return g_decimalSeparator.load(std::memory_order_relaxed);
+}
 
 void SetDecimalSeparator(char separator) {
     g_decimalSeparator.store(separator, std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QMetaObject>
@@ -54,10 +55,21 @@ void PresentInTurn(const QString& message) {
     presenting = false;
 }
 
+// The form names the Windows fonts it was designed with; these are the installed Korean fonts
+// closest to them.
+void RegisterFontSubstitutes() {
+    QFont::insertSubstitutions(QStringLiteral("굴림체"), {QStringLiteral("NanumGothicCoding"),
+                                                          QStringLiteral("Noto Sans Mono CJK KR"),
+                                                          QStringLiteral("NanumGothic")});
+    QFont::insertSubstitutions(QStringLiteral("굴림"),
+                               {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR")});
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
+    RegisterFontSubstitutes();
     setApplicationDisplayName(ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     ReadDecimalSeparatorFromLocale();
@@ -75,7 +87,8 @@ void TApplication::HandleException(std::exception_ptr error) {
     const QString message = MessageOf(std::move(error));
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [message] { PresentInTurn(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [message] { PresentInTurn(message); }, Qt::QueuedConnection);
         return;
     }
     PresentInTurn(message);

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -13,7 +13,7 @@
 // the program's event handlers.
 class TApplication : public QApplication {
     Q_OBJECT
-public:
+  public:
     TApplication(int& argc, char** argv);
 
     // Nothing of the program's own needs initialising; kept for the start-up sequence's sake.
@@ -43,10 +43,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
 
-private:
+  private:
     QPointer<QWidget> mainForm_;
 };
 

@@ -8,14 +8,26 @@
 
 namespace {
 
-void CentreOnScreen(QMessageBox& box) {
-    box.adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
+// Qt places a dialog over its parent when it is shown; the message belongs in the middle of
+// the screen, once its final size is known.
+class CentreOnScreen : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The box settles its size in its own show handling, after this filter sees the event.
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+            auto* box = static_cast<QWidget*>(watched);
+            if (QScreen* screen = box->screen()) {
+                QRect frame = box->frameGeometry();
+                frame.moveCenter(screen->availableGeometry().center());
+                box->move(frame.topLeft());
+            }
+        }
+        return false;
     }
-}
+};
 
 int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& message) {
     QMessageBox box(icon, caption, message, QMessageBox::NoButton, QApplication::activeWindow());
@@ -23,7 +35,8 @@ int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& messag
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    CentreOnScreen(box);
+    CentreOnScreen centre;
+    box.installEventFilter(&centre);
     box.exec();
     return mrOk;
 }

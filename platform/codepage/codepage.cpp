@@ -12,10 +12,11 @@ namespace {
 
 // One conversion descriptor per direction and thread; opening one loads a gconv module.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
+                                     to);
         }
     }
     ~Converter() { iconv_close(cd_); }
@@ -41,7 +42,7 @@ public:
         return length - inLeft;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -93,8 +94,8 @@ Encoded EncodePrefix(std::u16string_view text) {
     // iconv reads UTF-16LE bytes; char16_t holds host order, which is little-endian here.
     static_assert(std::endian::native == std::endian::little);
     Encoded result;
-    const std::size_t consumedBytes =
-        FromUtf16().Run(reinterpret_cast<const char*>(units.data()), units.size() * 2, result.bytes);
+    const std::size_t consumedBytes = FromUtf16().Run(reinterpret_cast<const char*>(units.data()),
+                                                      units.size() * 2, result.bytes);
     result.converted = consumedBytes / 2;
     return result;
 }

@@ -12,8 +12,12 @@
 namespace codepage {
 
 // True for the bytes $81 to $FE, which start a two-byte character of code page 949.
-constexpr bool IsDBCSLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-constexpr bool IsDBCSLeadByte(char byte) { return IsDBCSLeadByte(static_cast<unsigned char>(byte)); }
+constexpr bool IsDBCSLeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+constexpr bool IsDBCSLeadByte(char byte) {
+    return IsDBCSLeadByte(static_cast<unsigned char>(byte));
+}
 
 // What EncodePrefix could convert: the bytes of the longest convertible prefix, and how many
 // UTF-16 units of the input that prefix covers. `converted` is less than the input's length

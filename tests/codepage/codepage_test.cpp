@@ -36,15 +36,16 @@ TEST(Encode, ReportsEveryCharacterTheCodePageCannotHold) {
         u"\u20A9",      // won sign
         u"\u327E",
         u"\U000E0041",  // tag character, which glibc drops without an error
-        u"\U000E007F",
-        std::u16string(1, u'\xD800'),  // lone surrogate
+        u"\U000E007F", std::u16string(1, u'\xD800'),  // lone surrogate
     };
     for (const std::u16string& bad : unrepresentable) {
         const std::u16string text = u"가a" + bad + u"b";
         EXPECT_EQ(codepage::Encode(text), std::nullopt) << static_cast<int>(bad[0]);
         const codepage::Encoded prefix = codepage::EncodePrefix(text);
         EXPECT_EQ(prefix.converted, 2u) << static_cast<int>(bad[0]);
-        EXPECT_EQ(prefix.bytes, "\xB0\xA1" "a"s);
+        EXPECT_EQ(prefix.bytes,
+                  "\xB0\xA1"
+                  "a"s);
     }
     EXPECT_EQ(codepage::EncodeUtf8("a\U000E0041"), std::nullopt);
     EXPECT_EQ(codepage::EncodeUtf8("a\xFF"), std::nullopt);
@@ -63,7 +64,7 @@ TEST(Encode, EveryHangulSyllableTakesTwoBytesAndComesBack) {
 
 TEST(Decode, RefusesBytesThatAreNotCodePage949) {
     EXPECT_EQ(codepage::DecodeToUtf8("\xBE\xC8\xB3\xE7 abc"), "안녕 abc");
-    EXPECT_EQ(codepage::Decode("\xB0"), std::nullopt);      // lead byte without its trail
+    EXPECT_EQ(codepage::Decode("\xB0"), std::nullopt);       // lead byte without its trail
     EXPECT_EQ(codepage::Decode("a\xC9\xA1"), std::nullopt);  // a lead byte that maps nothing
     EXPECT_EQ(codepage::DecodeToUtf8("\xFF"), std::nullopt);
 }

@@ -41,12 +41,12 @@ TEST(MakeChatTag, ColourPartsOfTheStandardColours) {
         TColor color;
         const char* part;
     } cases[] = {
-        {clBlack, "0 0 0"},          {clMaroon, "0.5 0 0"},       {clGreen, "0 0.5 0"},
-        {clOlive, "0.5 0.5 0"},      {clNavy, "0 0 0.5"},         {clPurple, "0.5 0 0.5"},
-        {clTeal, "0 0.5 0.5"},       {clGray, "0.5 0.5 0.5"},     {clSilver, "0.75 0.75 0.75"},
-        {clRed, "1 0 0"},            {clLime, "0 1 0"},           {clYellow, "1 1 0"},
-        {clBlue, "0 0 1"},           {clFuchsia, "1 0 1"},        {clAqua, "0 1 1"},
-        {clWhite, "1 1 1"},          {clWindowText, "0.03 0 0"},
+        {clBlack, "0 0 0"},     {clMaroon, "0.5 0 0"},      {clGreen, "0 0.5 0"},
+        {clOlive, "0.5 0.5 0"}, {clNavy, "0 0 0.5"},        {clPurple, "0.5 0 0.5"},
+        {clTeal, "0 0.5 0.5"},  {clGray, "0.5 0.5 0.5"},    {clSilver, "0.75 0.75 0.75"},
+        {clRed, "1 0 0"},       {clLime, "0 1 0"},          {clYellow, "1 1 0"},
+        {clBlue, "0 0 1"},      {clFuchsia, "1 0 1"},       {clAqua, "0 1 1"},
+        {clWhite, "1 1 1"},     {clWindowText, "0.03 0 0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MakeChatTag("x", c.color), "[charname:x;"s + c.part + "]") << std::hex << c.color;
@@ -85,7 +85,10 @@ TEST(EncodeChatMarkup, WorkedExamples) {
 }
 
 TEST(EncodeChatMarkup, AsksOnceMoreThanThereAreCellsAlwaysInTextOrder) {
-    ColoredText colored = Paint("\xBE\xC8" "a\xB3\xE7", {{5, clBlack}});
+    ColoredText colored = Paint(
+        "\xBE\xC8"
+        "a\xB3\xE7",
+        {{5, clBlack}});
     colored.Encode();
     const std::vector<std::pair<int, int>> expected{{1, 2}, {1, 2}, {3, 1}, {4, 2}};
     EXPECT_EQ(colored.calls, expected);
@@ -102,7 +105,10 @@ TEST(EncodeChatMarkup, TheBoundEndsTheWalk) {
 
     // Only the seed query is made when the bound is below 1.
     for (int bound : {0, -1, -1000}) {
-        ColoredText colored = Paint("\xBE\xC8" "a", {{3, clRed}});
+        ColoredText colored = Paint(
+            "\xBE\xC8"
+            "a",
+            {{3, clRed}});
         EXPECT_EQ(colored.Encode(bound), "");
         EXPECT_EQ(colored.calls, (std::vector<std::pair<int, int>>{{1, 2}}));
     }
@@ -131,7 +137,10 @@ TEST(EncodeChatMarkup, LoneLeadByteAtTheEndOfTheTextIsOneCell) {
 
 TEST(EncodeChatMarkup, TrailBytesAreNeverTestedAsLeadBytes) {
     // The trail byte of 각 (B0 A2) is not a lead byte, but C7 as a trail of 낯 (B3 C7) is.
-    ColoredText colored = Paint("\xB3\xC7" "a", {{2, clRed}, {1, clBlue}});
+    ColoredText colored = Paint(
+        "\xB3\xC7"
+        "a",
+        {{2, clRed}, {1, clBlue}});
     EXPECT_EQ(colored.Encode(), "[charname:\xB3\xC7;1 0 0][charname:a;0 0 1]");
 }
 

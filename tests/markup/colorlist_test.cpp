@@ -26,12 +26,12 @@ TEST(ColorList, BeforeFillingSelectedGivesTheRequestedColour) {
 TEST(ColorList, FillingLoadsTheSixteenStandardColoursAndSelectsBlack) {
     ColorList list = FilledList();
     ASSERT_EQ(list.Count(), 16);
-    const char* labels[] = {"Black", "Maroon", "Green", "Olive", "Navy",   "Purple",
-                            "Teal",  "Gray",   "Silver", "Red", "Lime",   "Yellow",
-                            "Blue",  "Fuchsia", "Aqua", "White"};
-    const TColor colors[] = {clBlack, clMaroon, clGreen, clOlive,  clNavy,    clPurple,
-                             clTeal,  clGray,   clSilver, clRed,   clLime,    clYellow,
-                             clBlue,  clFuchsia, clAqua,  clWhite};
+    const char* labels[] = {"Black", "Maroon",  "Green",  "Olive", "Navy", "Purple",
+                            "Teal",  "Gray",    "Silver", "Red",   "Lime", "Yellow",
+                            "Blue",  "Fuchsia", "Aqua",   "White"};
+    const TColor colors[] = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                             clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                             clBlue,  clFuchsia, clAqua,   clWhite};
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(list.Entries()[i].label, labels[i]);
         EXPECT_EQ(list.Entries()[i].color, colors[i]);
@@ -106,9 +106,19 @@ TEST(ColorList, FindLabelPrefix) {
         const char* prefix;
         std::optional<int> index;
     } cases[] = {
-        {"b", 0},  {"bl", 0}, {"blu", 12}, {"BLU", 12}, {"g", 2},   {"gr", 2},
-        {"gra", 7}, {"x", std::nullopt}, {"1", 17}, {"2", 16}, {"255,1", 16},
-        {"blackx", std::nullopt}, {"\xBE\xC8", std::nullopt},
+        {"b", 0},
+        {"bl", 0},
+        {"blu", 12},
+        {"BLU", 12},
+        {"g", 2},
+        {"gr", 2},
+        {"gra", 7},
+        {"x", std::nullopt},
+        {"1", 17},
+        {"2", 16},
+        {"255,1", 16},
+        {"blackx", std::nullopt},
+        {"\xBE\xC8", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(list.FindLabelPrefix(c.prefix), c.index) << c.prefix;

@@ -18,11 +18,17 @@ TEST(ColorCaption, WritesRedGreenBlueInDecimal) {
         TColor color;
         const char* label;
     } cases[] = {
-        {clBlack, "0,0,0"},     {clMaroon, "128,0,0"},         {clNavy, "0,0,128"},
-        {clTeal, "0,128,128"},  {clSilver, "192,192,192"},     {clBlue, "0,0,255"},
-        {clWhite, "255,255,255"}, {0x000080FF, "255,128,0"},
+        {clBlack, "0,0,0"},
+        {clMaroon, "128,0,0"},
+        {clNavy, "0,0,128"},
+        {clTeal, "0,128,128"},
+        {clSilver, "192,192,192"},
+        {clBlue, "0,0,255"},
+        {clWhite, "255,255,255"},
+        {0x000080FF, "255,128,0"},
         // The top byte is never looked at.
-        {clWindowText, "8,0,0"}, {static_cast<TColor>(0x7F0A0B0C), "12,11,10"},
+        {clWindowText, "8,0,0"},
+        {static_cast<TColor>(0x7F0A0B0C), "12,11,10"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ColorCaption(c.color), c.label) << std::hex << c.color;
@@ -34,8 +40,8 @@ TEST(ChannelText, TableOfChannelValues) {
         int channel;
         const char* text;
     } cases[] = {
-        {0, "0"},     {1, "0"},      {2, "0.01"},   {8, "0.03"},   {25, "0.1"},
-        {64, "0.25"}, {127, "0.5"},  {128, "0.5"},  {191, "0.75"}, {192, "0.75"},
+        {0, "0"},      {1, "0"},     {2, "0.01"},  {8, "0.03"},   {25, "0.1"},
+        {64, "0.25"},  {127, "0.5"}, {128, "0.5"}, {191, "0.75"}, {192, "0.75"},
         {253, "0.99"}, {254, "1"},   {255, "1"},
     };
     for (const auto& c : cases) {

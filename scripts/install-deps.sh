@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing chatcolor need, when any
+# of them is missing. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # run: a Korean monospace font for the text field
+    fonts-nanum-coding qt6-qpa-plugins libqt6svg6
+    # end-to-end tests in a real X server
+    xvfb xauth xdotool xclip openbox
+    # packaging checks
+    desktop-file-utils appstream dpkg-dev file python3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

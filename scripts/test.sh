@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds chatcolor, and runs the whole test suite: the unit, widget
+# and end-to-end tests; the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# and bounded fuzz runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+jobs=$(nproc)
+export CTEST_OUTPUT_ON_FAILURE=1
+
+echo "== build and test"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHATCOLOR_WERROR=ON
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release -j "$jobs" --timeout 600
+
+echo "== sanitizers"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCHATCOLOR_WERROR=ON \
+    -DCHATCOLOR_SANITIZE=ON -DCHATCOLOR_BENCH=OFF
+cmake --build build/sanitize -j "$jobs"
+ctest --test-dir build/sanitize -j "$jobs" --timeout 900
+
+echo "== fuzzing"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCHATCOLOR_WERROR=ON -DCHATCOLOR_SANITIZE=ON -DCHATCOLOR_FUZZ=ON -DCHATCOLOR_BENCH=OFF \
+    -DBUILD_TESTING=ON
+cmake --build build/fuzz -j "$jobs"
+ctest --test-dir build/fuzz -j "$jobs" -L fuzz --timeout 300

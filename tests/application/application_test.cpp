@@ -1,0 +1,198 @@
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "application.h"
+#include "eventhandler.h"
+#include "messagedlg.h"
+#include "title.h"
+
+namespace {
+
+// Calls `act` on the message box as soon as it is shown.
+void WhenMessageBoxShows(std::function<void(QMessageBox*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(box);
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void titleFromExecutableName_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "/usr/bin/chatcolor"
+                               << "chatcolor";
+        QTest::newRow("mixed case") << "/opt/ChatColor"
+                                    << "Chatcolor";
+        QTest::newRow("cut at first stop") << "/a/b/ChatColor.v2.bin"
+                                           << "Chatcolor";
+        QTest::newRow("no folder") << "CHAT"
+                                   << "Chat";
+        QTest::newRow("folder with stop") << "/home/u.x/Tool"
+                                          << "Tool";
+        QTest::newRow("leading stop") << "/usr/bin/.hidden"
+                                      << "";
+        QTest::newRow("one letter") << "x"
+                                    << "x";
+        QTest::newRow("digits kept") << "./Chat2Color"
+                                     << "Chat2color";
+        QTest::newRow("hangul") << "/bin/색상AB"
+                                << "색상ab";
+    }
+    void titleFromExecutableName() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(ApplicationTitleFromPath(path), title);
+    }
+
+    void fullStopAppendedAfterLettersAndDigits_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter") << "Cannot open clipboard"
+                                << "Cannot open clipboard.";
+        QTest::newRow("digit") << "Error 5"
+                               << "Error 5.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("blank") << "Trailing "
+                               << "Trailing ";
+        QTest::newRow("comma sorts before") << "a,"
+                                            << "a,";
+        QTest::newRow("slash sorts after") << "a/"
+                                           << "a/.";
+        QTest::newRow("hangul") << "실패"
+                                << "실패.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void fullStopAppendedAfterLettersAndDigits() {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QCOMPARE(ExceptionMessageText(message), text);
+    }
+
+    void handlerExceptionReachesThePresenterOnly() {
+        QStringList shown;
+        TApplication::SetExceptionPresenter([&shown](const QString& text) { shown << text; });
+        bool after = false;
+        platform::InvokeHandler([] { throw std::runtime_error("Cannot open clipboard"); });
+        after = true;
+        platform::InvokeHandler([] { throw 42; });
+        QCOMPARE(shown, (QStringList{"Cannot open clipboard.", "Unknown exception."}));
+        QVERIFY(after);
+    }
+
+    void exceptionFromAnotherThreadIsShownOnTheUserInterfaceThread() {
+        QThread* shownOn = nullptr;
+        QString text;
+        TApplication::SetExceptionPresenter([&](const QString& t) {
+            shownOn = QThread::currentThread();
+            text = t;
+        });
+        QThread* worker = QThread::create(
+            [] { platform::InvokeHandler([] { throw std::runtime_error("Worker failed"); }); });
+        worker->start();
+        worker->wait();
+        delete worker;
+        QTRY_COMPARE(text, QString("Worker failed."));
+        QCOMPARE(shownOn, QThread::currentThread());
+    }
+
+    void exceptionsRaisedWhileABoxIsOpenWaitTheirTurn() {
+        QStringList shown;
+        TApplication::SetExceptionPresenter([&shown](const QString& text) {
+            shown << text;
+            if (shown.size() == 1) {
+                // A handler that runs in the box's nested loop fails too.
+                platform::InvokeHandler([] { throw std::runtime_error("Second"); });
+                QCOMPARE(shown.size(), 1);
+            }
+        });
+        platform::InvokeHandler([] { throw std::runtime_error("First"); });
+        QCOMPARE(shown, (QStringList{"First.", "Second."}));
+    }
+
+    void exceptionBoxHasStopIconOkAndTheTitle() {
+        TApplication::SetExceptionPresenter([](const QString& text) { ShowExceptionBox(text); });
+        QApplication::setApplicationDisplayName("Chatcolor");
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        WhenMessageBoxShows([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        platform::InvokeHandler([] { throw std::runtime_error("Cannot open clipboard"); });
+        QCOMPARE(caption, QString("Chatcolor"));
+        QCOMPARE(text, QString("Cannot open clipboard."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, 1);
+    }
+
+    void informationMessage_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("OK clicked") << int(Qt::Key_unknown);
+    }
+    void informationMessage() {
+        QFETCH(int, key);
+        QString caption, text, buttonText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool centred = false;
+        WhenMessageBoxShows([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            QCOMPARE(box->buttons().size(), 1);
+            buttonText = box->buttons().first()->text();
+            QCOMPARE(box->defaultButton(), box->buttons().first());
+            QCOMPARE(box->escapeButton(), box->buttons().first());
+            const QPoint screenCentre = box->screen()->availableGeometry().center();
+            centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 2;
+            if (key == Qt::Key_unknown) {
+                box->buttons().first()->click();
+            } else {
+                QTest::keyClick(box, Qt::Key(key));
+            }
+        });
+        const int result = MessageDlg("첫 줄\r\n둘째 줄", TMsgDlgType::mtInformation, mbOK, 0);
+        QCOMPARE(result, int(mrOk));
+        QCOMPARE(caption, QString("Information"));
+        QCOMPARE(text, QString("첫 줄\r\n둘째 줄"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(buttonText, QString("OK"));
+        QVERIFY(centred);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    ApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_test.moc"

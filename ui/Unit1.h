@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "color.h"
+#include "colorbox.h"
+#include "colordialog.h"
+#include "form.h"
+#include "popupmenu.h"
+#include "richedit.h"
+#include "toolbar.h"
+#include "ui_Unit1.h"
+
+// The main window: a tool bar with the colour button, the colour box, the text field, the copy
+// button and the help button; the field's context menu offers copying and the background colour.
+// The components come from the form description (Unit1.ui), which also wires their events to the
+// handlers below.
+class TForm1 : public TForm, public Ui::TForm1 {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+  public slots:
+    void btnColorClick(QObject* Sender);
+    void ColorBoxChange(QObject* Sender);
+    void btnCopyClick(QObject* Sender);
+    void N1Click(QObject* Sender);
+    void RichEditKeyPress(QObject* Sender, char& Key);
+    void FormActivate(QObject* Sender);
+    void BtnHelpClick(QObject* Sender);
+    void N3Click(QObject* Sender);
+    void FormCreate(QObject* Sender);
+
+  public:
+    // The colour of the cell at the 1-based byte position, `length` bytes long, read through the
+    // field's selection.
+    TColor GetColorAt(int position, int length);
+};
+
+extern TForm1* Form1;
+
+// The text of the help button's message.
+extern const char* const kInformationText;
