@@ -11,7 +11,7 @@ packages=(
     # run: a Korean monospace font for the text field
     fonts-nanum-coding qt6-qpa-plugins libqt6svg6
     # end-to-end tests in a real X server
-    xvfb xauth xdotool xclip openbox
+    xvfb xauth xdotool xclip openbox x11-utils
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3
 )

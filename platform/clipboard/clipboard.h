@@ -6,7 +6,7 @@
 // plain text; the text is bytes of code page 949, offered to other programs as Unicode. When the
 // clipboard cannot be taken, it raises std::runtime_error("Cannot open clipboard").
 class TClipboard {
-public:
+  public:
     virtual ~TClipboard() = default;
     virtual void SetAsText(std::string_view text);
 };

@@ -15,7 +15,9 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     SetMaximizeBox(true);
 }
 
-bool TForm::MaximizeBox() const { return windowFlags() & Qt::WindowMaximizeButtonHint; }
+bool TForm::MaximizeBox() const {
+    return windowFlags() & Qt::WindowMaximizeButtonHint;
+}
 
 void TForm::SetMaximizeBox(bool shown) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -39,7 +41,9 @@ void TForm::SetFontHeight(int height) {
     setFont(f);
 }
 
-TForm* TForm::ActiveForm() { return activeForm_; }
+TForm* TForm::ActiveForm() {
+    return activeForm_;
+}
 
 void TForm::DoCreate() {
     platform::InvokeHandler([this] { emit OnCreate(this); });

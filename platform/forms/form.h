@@ -19,7 +19,7 @@ class TForm : public QWidget {
     Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
     Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)
 
-public:
+  public:
     explicit TForm(QWidget* parent = nullptr);
 
     int Left() const { return x(); }
@@ -43,15 +43,15 @@ public:
     // The form that holds the program's keyboard focus role, if any.
     static TForm* ActiveForm();
 
-signals:
+  signals:
     void OnCreate(QObject* Sender);
     void OnActivate(QObject* Sender);
 
-protected:
+  protected:
     // Called by a form once its description is loaded and its events are wired.
     void DoCreate();
 
-private:
+  private:
     static void FocusChanged(QWidget* old, QWidget* now);
     static QPointer<TForm> activeForm_;
 };

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Text typed into the real program's field reaches the real clipboard as chat markup, by Ctrl+C,
+# by the copy button and by the context menu, and another program reads it.
+source "$(dirname "$0")/xsession.sh"
+e2e_start_display
+e2e_start_app "$1"
+readonly field_x=200 field_y=11 copy_x=492 copy_y=11
+readonly expected="[charname:안녕 abc;0 0 0]"
+
+e2e_click $field_x $field_y
+xdotool type --delay 50 "안녕 abc"
+xdotool key --clearmodifiers ctrl+c
+sleep 0.3
+e2e_expect "Ctrl+C in the field" "$expected" "$(e2e_clipboard)"
+
+printf 'other' | xclip -selection clipboard -i
+e2e_click $copy_x $copy_y
+e2e_expect "copy button" "$expected" "$(e2e_clipboard)"
+
+printf 'other' | xclip -selection clipboard -i
+e2e_click $field_x $field_y 3
+xdotool key Down Return
+sleep 0.3
+e2e_expect "context menu item" "$expected" "$(e2e_clipboard)"
+
+e2e_close_app

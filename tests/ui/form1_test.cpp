@@ -1,0 +1,121 @@
+#include <QMessageBox>
+#include <QTest>
+
+#include "formfixture.h"
+
+// The main window at start-up: focus, activation, typing, Enter, the help message.
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CreateMainForm(); }
+    void cleanup() { DestroyMainForm(); }
+
+    void startsWithTheFocusInTheColourBoxAndBlackSelected() {
+        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
+        QCOMPARE(Form1->ColorBox->Selected(), clBlack);
+        QCOMPARE(Form1->RichEdit->FontColor(), clBlack);
+        QCOMPARE(Form1->RichEdit->Color(), 0x575757);
+        QCOMPARE(Form1->RichEdit->LinesText(), std::string());
+    }
+
+    void tabMovesBetweenTheColourBoxAndTheFieldOnly() {
+        QTest::keyClick(Form1->ColorBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->RichEdit);
+        QTest::keyClick(Form1->RichEdit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
+        QTest::keyClick(Form1->ColorBox, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Form1->RichEdit);
+        QCOMPARE(Form1->RichEdit->LinesText(), std::string());
+    }
+
+    void textTypedAfterStartReadsBackExplicitBlack() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "안녕 abc");
+        QCOMPARE(Form1->RichEdit->LinesText(), std::string("\xBE\xC8\xB3\xE7 abc\r\n"));
+        Form1->RichEdit->SetSelStart(0);
+        Form1->RichEdit->SetSelLength(2);
+        QCOMPARE(Form1->RichEdit->SelAttributesColor(), clBlack);
+        Form1->RichEdit->SetSelStart(5);
+        Form1->RichEdit->SetSelLength(1);
+        QCOMPARE(Form1->RichEdit->SelAttributesColor(), clBlack);
+    }
+
+    void enterIsDiscardedAndTheCaretStays() {
+        Form1->RichEdit->setFocus();
+        QTest::keyClicks(Form1->RichEdit, "ab");
+        QTest::keyClick(Form1->RichEdit, Qt::Key_Left);
+        for (auto modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier}) {
+            QTest::keyClick(Form1->RichEdit, Qt::Key_Return, modifiers);
+            QTest::keyClick(Form1->RichEdit, Qt::Key_Enter, modifiers | Qt::KeypadModifier);
+        }
+        QCOMPARE(Form1->RichEdit->LinesText(), std::string("ab\r\n"));
+        QCOMPARE(Form1->RichEdit->SelStart(), 1);
+    }
+
+    void activationRunsOnceOnly() {
+        // Another colour in the box; were FormActivate to run again, the font would follow it.
+        Form1->ColorBox->SetSelected(clRed);
+        WhenModalShows<QMessageBox>([](QMessageBox* box) { box->accept(); });
+        Form1->BtnHelp->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Form1->activateWindow();
+        Form1->RichEdit->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(Form1->RichEdit->FontColor(), clBlack);
+    }
+
+    void helpButtonShowsTheInformationMessage() {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (auto* button : box->buttons()) {
+                buttons << button->text();
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        Form1->BtnHelp->click();
+        QCOMPARE(caption, QString("Information"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(buttons, QStringList{"OK"});
+        const QStringList lines = text.split("\r\n");
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QString("버전 : 2.2 "));
+        QCOMPARE(lines[3], QString("허접하지만 조금의 도움이 되길..."));
+        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
+    }
+
+    void windowKeepsItsDesignedPlaceAndClientArea() {
+        QCOMPARE(Form1->pos(), QPoint(439, 172));
+        QCOMPARE(Form1->size(), QSize(529, 26));
+        QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(Form1->windowTitle(), QString("테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"));
+    }
+
+    void toolBarHoldsTheControlsInTheirDesignedPlaces() {
+        const struct {
+            QWidget* widget;
+            QRect geometry;
+        } controls[] = {
+            {Form1->btnColor, {0, 0, 23, 22}},    {Form1->ColorBox, {23, 0, 114, 22}},
+            {Form1->ToolButton4, {137, 0, 8, 22}}, {Form1->RichEdit, {145, 0, 336, 22}},
+            {Form1->btnCopy, {481, 0, 23, 22}},    {Form1->BtnHelp, {504, 0, 23, 22}},
+        };
+        for (const auto& control : controls) {
+            QCOMPARE(control.widget->geometry(), control.geometry);
+        }
+        QCOMPARE(Form1->ToolBar1->geometry(), QRect(0, 0, 529, 22));
+        Form1->resize(800, 26);
+        QTRY_COMPARE(Form1->ToolBar1->width(), 800);
+        QCOMPARE(Form1->RichEdit->geometry(), QRect(145, 0, 336, 22));
+    }
+};
+
+QObject* NewForm1Test() { return new Form1Test; }
+
+#include "form1_test.moc"

@@ -1,0 +1,17 @@
+#include <QTest>
+
+#include "application.h"
+
+QObject* NewForm1Test();
+QObject* NewCopyTest();
+QObject* NewColourCommandsTest();
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    int failures = 0;
+    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest()}) {
+        failures += QTest::qExec(test, argc, argv);
+        delete test;
+    }
+    return failures;
+}
