@@ -8,6 +8,7 @@
 #include "form.h"
 #include "popupmenu.h"
 #include "richedit.h"
+#include "imagelist.h"
 #include "toolbar.h"
 #include "ui_Unit1.h"
 
