@@ -1,0 +1,304 @@
+#include "colordialogwindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "colorswatch.h"
+#include "huesaturationfield.h"
+#include "luminancebar.h"
+#include "swatchgrid.h"
+
+namespace {
+
+constexpr int kColumns = 8;
+
+// The usual basic colours, row by row as the grid shows them.
+constexpr std::array<QRgb, ColorDialogWindow::kBasicColorCount> kBasicColors = {
+    0xFF8080, 0xFFFF80, 0x80FF80, 0x00FF80, 0x80FFFF, 0x0080FF, 0xFF80C0, 0xFF80FF,
+    0xFF0000, 0xFFFF00, 0x80FF00, 0x00FF40, 0x00FFFF, 0x0080C0, 0x8080C0, 0xFF00FF,
+    0x804040, 0xFF8040, 0x00FF00, 0x008080, 0x004080, 0x8080FF, 0x800040, 0xFF0080,
+    0x800000, 0xFF8000, 0x008000, 0x008040, 0x0000FF, 0x0000A0, 0x800080, 0x8000FF,
+    0x400000, 0x804000, 0x004000, 0x004040, 0x000080, 0x000040, 0x400040, 0x400080,
+    0x000000, 0x808000, 0x808040, 0x808080, 0x408080, 0xC0C0C0, 0x400040, 0xFFFFFF,
+};
+
+QSpinBox* MakeBox(const QString& name, const QString& label, int maximum, QWidget* parent) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(label);
+    box->setRange(0, maximum);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QColor ToQColor(hls::Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+hls::Rgb ToRgb(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return {rgb.red(), rgb.green(), rgb.blue()};
+}
+
+void SetQuietly(QSpinBox* box, int value, const QObject* source) {
+    if (box == source) {
+        return;  // the box being typed into keeps its text as typed
+    }
+    const QSignalBlocker blocker(box);
+    box->setValue(value);
+}
+
+}  // namespace
+
+ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ColorDialogWindow"));
+    setWindowTitle(QStringLiteral("색"));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    buildBasicPart();
+    buildCustomPart();
+    connectParts();
+
+    setTabOrder(basic_, custom_);
+    setTabOrder(custom_, defineButton_);
+    setTabOrder(defineButton_, okButton_);
+    setTabOrder(okButton_, cancelButton_);
+    setTabOrder(cancelButton_, field_);
+    setTabOrder(field_, bar_);
+    setTabOrder(bar_, hueBox_);
+    setTabOrder(hueBox_, saturationBox_);
+    setTabOrder(saturationBox_, luminanceBox_);
+    setTabOrder(luminanceBox_, redBox_);
+    setTabOrder(redBox_, greenBox_);
+    setTabOrder(greenBox_, blueBox_);
+    setTabOrder(blueBox_, addButton_);
+
+    showColor(nullptr);
+}
+
+void ColorDialogWindow::buildBasicPart() {
+    auto* part = new QVBoxLayout;
+    static_cast<QHBoxLayout*>(layout())->addLayout(part);
+
+    basic_ = new SwatchGrid(kColumns, kBasicColorCount / kColumns, this);
+    basic_->setObjectName(QStringLiteral("basicColors"));
+    basic_->setAccessibleName(QStringLiteral("기본 색"));
+    for (int i = 0; i < kBasicColorCount; ++i) {
+        basic_->setColorAt(i, basicColor(i));
+    }
+    custom_ = new SwatchGrid(kColumns, kCustomColorCount / kColumns, this);
+    custom_->setObjectName(QStringLiteral("customColors"));
+    custom_->setAccessibleName(QStringLiteral("사용자 지정 색"));
+
+    defineButton_ = new QPushButton(QStringLiteral("사용자 지정 색 만들기 >>"), this);
+    defineButton_->setObjectName(QStringLiteral("defineCustomColorsButton"));
+    okButton_ = new QPushButton(QStringLiteral("확인"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("취소"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+
+    part->addWidget(new QLabel(QStringLiteral("기본 색"), this));
+    part->addWidget(basic_);
+    part->addSpacing(6);
+    part->addWidget(new QLabel(QStringLiteral("사용자 지정 색"), this));
+    part->addWidget(custom_);
+    part->addStretch();
+    part->addWidget(defineButton_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
+    part->addLayout(buttons);
+}
+
+void ColorDialogWindow::buildCustomPart() {
+    customPart_ = new QWidget(this);
+    customPart_->setObjectName(QStringLiteral("customColorPart"));
+    static_cast<QHBoxLayout*>(layout())->addWidget(customPart_);
+
+    field_ = new HueSaturationField(customPart_);
+    field_->setObjectName(QStringLiteral("hueSaturationField"));
+    field_->setAccessibleName(QStringLiteral("색조와 채도"));
+    bar_ = new LuminanceBar(customPart_);
+    bar_->setObjectName(QStringLiteral("luminanceBar"));
+    bar_->setAccessibleName(QStringLiteral("광도"));
+    swatch_ = new ColorSwatch(customPart_);
+    swatch_->setObjectName(QStringLiteral("currentColorSwatch"));
+    swatch_->setAccessibleName(QStringLiteral("색"));
+
+    hueBox_ =
+        MakeBox(QStringLiteral("hueBox"), QStringLiteral("색조"), hls::kHueCount - 1, customPart_);
+    saturationBox_ =
+        MakeBox(QStringLiteral("saturationBox"), QStringLiteral("채도"), hls::kScale, customPart_);
+    luminanceBox_ =
+        MakeBox(QStringLiteral("luminanceBox"), QStringLiteral("광도"), hls::kScale, customPart_);
+    redBox_ = MakeBox(QStringLiteral("redBox"), QStringLiteral("빨강"), 255, customPart_);
+    greenBox_ = MakeBox(QStringLiteral("greenBox"), QStringLiteral("녹색"), 255, customPart_);
+    blueBox_ = MakeBox(QStringLiteral("blueBox"), QStringLiteral("파랑"), 255, customPart_);
+
+    addButton_ = new QPushButton(QStringLiteral("사용자 지정 색에 추가"), customPart_);
+    addButton_->setObjectName(QStringLiteral("addToCustomColorsButton"));
+
+    auto* grid = new QGridLayout(customPart_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* pickers = new QHBoxLayout;
+    pickers->addWidget(field_);
+    pickers->addWidget(bar_);
+    grid->addLayout(pickers, 0, 0, 1, 5);
+    grid->addWidget(swatch_, 1, 0, 3, 1, Qt::AlignTop);
+    const auto addRow = [&](int row, const QString& left, QSpinBox* leftBox, const QString& right,
+                            QSpinBox* rightBox) {
+        grid->addWidget(new QLabel(left, customPart_), row, 1, Qt::AlignRight);
+        grid->addWidget(leftBox, row, 2);
+        grid->addWidget(new QLabel(right, customPart_), row, 3, Qt::AlignRight);
+        grid->addWidget(rightBox, row, 4);
+    };
+    addRow(1, QStringLiteral("색조"), hueBox_, QStringLiteral("빨강"), redBox_);
+    addRow(2, QStringLiteral("채도"), saturationBox_, QStringLiteral("녹색"), greenBox_);
+    addRow(3, QStringLiteral("광도"), luminanceBox_, QStringLiteral("파랑"), blueBox_);
+    grid->addWidget(addButton_, 4, 0, 1, 5);
+
+    customPart_->hide();
+}
+
+void ColorDialogWindow::connectParts() {
+    connect(basic_, &SwatchGrid::cellActivated, this, &ColorDialogWindow::basicActivated);
+    connect(custom_, &SwatchGrid::cellActivated, this, &ColorDialogWindow::customActivated);
+    connect(field_, &HueSaturationField::picked, this, [this](int hue, int saturation) {
+        setHls({hue, hls_.luminance, saturation}, field_);
+    });
+    connect(bar_, &LuminanceBar::picked, this, [this](int luminance) {
+        setHls({hls_.hue, luminance, hls_.saturation}, bar_);
+    });
+    for (QSpinBox* box : {redBox_, greenBox_, blueBox_}) {
+        connect(box, &QSpinBox::valueChanged, this, [this, box] { rgbBoxEdited(box); });
+    }
+    for (QSpinBox* box : {hueBox_, saturationBox_, luminanceBox_}) {
+        connect(box, &QSpinBox::valueChanged, this, [this, box] { hlsBoxEdited(box); });
+    }
+    connect(defineButton_, &QPushButton::clicked, this, &ColorDialogWindow::showCustomPart);
+    connect(addButton_, &QPushButton::clicked, this, &ColorDialogWindow::addCurrentToCustomColors);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QColor ColorDialogWindow::basicColor(int index) {
+    if (index < 0 || index >= kBasicColorCount) {
+        return {};
+    }
+    return QColor::fromRgb(kBasicColors[static_cast<std::size_t>(index)]);
+}
+
+void ColorDialogWindow::setCurrentColor(const QColor& color) {
+    setRgb(color, nullptr);
+    const int basic = basic_->indexOf(current_);
+    basic_->setSelectedIndex(basic);
+    custom_->setSelectedIndex(basic < 0 ? custom_->indexOf(current_) : -1);
+}
+
+ColorDialogWindow::CustomColors ColorDialogWindow::customColors() const {
+    CustomColors colors;
+    for (int i = 0; i < kCustomColorCount; ++i) {
+        colors[static_cast<std::size_t>(i)] = custom_->colorAt(i);
+    }
+    return colors;
+}
+
+void ColorDialogWindow::setCustomColors(const CustomColors& colors) {
+    nextCustomSlot_ = -1;
+    for (int i = 0; i < kCustomColorCount; ++i) {
+        const auto& color = colors[static_cast<std::size_t>(i)];
+        custom_->setColorAt(i, color);
+        if (!color && nextCustomSlot_ < 0) {
+            nextCustomSlot_ = i;
+        }
+    }
+    if (nextCustomSlot_ < 0) {
+        nextCustomSlot_ = 0;
+    }
+}
+
+void ColorDialogWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        // The keyboard starts on the marked swatch.
+        (custom_->selectedIndex() >= 0 ? custom_ : basic_)->setFocus();
+    }
+    QDialog::showEvent(event);
+}
+
+bool ColorDialogWindow::isCustomPartShown() const {
+    return !customPart_->isHidden();
+}
+
+void ColorDialogWindow::showCustomPart() {
+    customPart_->show();
+    field_->setFocus();
+    defineButton_->setEnabled(false);
+}
+
+void ColorDialogWindow::addCurrentToCustomColors() {
+    const int slot = nextCustomSlot_;
+    custom_->setColorAt(slot, current_);
+    basic_->setSelectedIndex(-1);
+    custom_->setSelectedIndex(slot);
+    nextCustomSlot_ = (slot + 1) % kCustomColorCount;
+}
+
+void ColorDialogWindow::basicActivated(int index) {
+    custom_->setSelectedIndex(-1);
+    basic_->setSelectedIndex(index);
+    if (const auto color = basic_->colorAt(index)) {
+        setRgb(*color, basic_);
+    }
+}
+
+void ColorDialogWindow::customActivated(int index) {
+    basic_->setSelectedIndex(-1);
+    custom_->setSelectedIndex(index);
+    nextCustomSlot_ = index;
+    if (const auto color = custom_->colorAt(index)) {
+        setRgb(*color, custom_);
+    }
+}
+
+void ColorDialogWindow::setRgb(const QColor& color, const QObject* source) {
+    current_ = ToQColor(ToRgb(color));
+    hls_ = hls::FromRgb(ToRgb(current_));
+    showColor(source);
+}
+
+void ColorDialogWindow::setHls(const hls::Hls& value, const QObject* source) {
+    hls_ = value;
+    current_ = ToQColor(hls::ToRgb(hls_));
+    showColor(source);
+}
+
+void ColorDialogWindow::rgbBoxEdited(const QObject* source) {
+    setRgb(QColor(redBox_->value(), greenBox_->value(), blueBox_->value()), source);
+}
+
+void ColorDialogWindow::hlsBoxEdited(const QObject* source) {
+    setHls({hueBox_->value(), luminanceBox_->value(), saturationBox_->value()}, source);
+}
+
+void ColorDialogWindow::showColor(const QObject* source) {
+    SetQuietly(redBox_, current_.red(), source);
+    SetQuietly(greenBox_, current_.green(), source);
+    SetQuietly(blueBox_, current_.blue(), source);
+    SetQuietly(hueBox_, hls_.hue, source);
+    SetQuietly(saturationBox_, hls_.saturation, source);
+    SetQuietly(luminanceBox_, hls_.luminance, source);
+    field_->setHueSaturation(hls_.hue, hls_.saturation);
+    bar_->setValues(hls_.hue, hls_.saturation, hls_.luminance);
+    swatch_->setColor(current_);
+    emit currentColorChanged(current_);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+#include "hls.h"
+
+class ColorSwatch;
+class HueSaturationField;
+class LuminanceBar;
+class QPushButton;
+class QSpinBox;
+class SwatchGrid;
+
+// The colour dialog's window, made for one opening. It opens in its basic form: the basic
+// colours, the custom colour slots, OK and Cancel, and the button that opens the part for
+// defining custom colours (hue and saturation field, luminance bar, number boxes, the current
+// colour and the button that adds it to the custom colours).
+//
+// Object names for finding the parts: "ColorDialogWindow" (the window), "basicColors" and
+// "customColors" (SwatchGrid), "defineCustomColorsButton", "customColorPart",
+// "hueSaturationField", "luminanceBar", "currentColorSwatch", "hueBox", "saturationBox",
+// "luminanceBox", "redBox", "greenBox", "blueBox" (QSpinBox), "addToCustomColorsButton",
+// "okButton", "cancelButton".
+class ColorDialogWindow : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kBasicColorCount = 48;
+    static constexpr int kCustomColorCount = 16;
+    using CustomColors = std::array<std::optional<QColor>, kCustomColorCount>;
+
+    explicit ColorDialogWindow(QWidget* parent = nullptr);
+
+    QColor currentColor() const { return current_; }
+    // Makes the colour current and marks the swatch that holds it: a basic colour first, else
+    // a custom one; no mark when neither does.
+    void setCurrentColor(const QColor& color);
+
+    CustomColors customColors() const;
+    // Fills the slots; the next colour added goes to the first empty one.
+    void setCustomColors(const CustomColors& colors);
+
+    bool isCustomPartShown() const;
+    void showCustomPart();
+
+    // Writes the current colour into the custom slot the user chose last (or the next one in
+    // turn) and moves on to the slot after it.
+    void addCurrentToCustomColors();
+
+    static QColor basicColor(int index);
+
+  signals:
+    void currentColorChanged(const QColor& color);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void buildBasicPart();
+    void buildCustomPart();
+    void connectParts();
+
+    void basicActivated(int index);
+    void customActivated(int index);
+    void setRgb(const QColor& color, const QObject* source);
+    void setHls(const hls::Hls& value, const QObject* source);
+    void rgbBoxEdited(const QObject* source);
+    void hlsBoxEdited(const QObject* source);
+    void showColor(const QObject* source);
+
+    SwatchGrid* basic_ = nullptr;
+    SwatchGrid* custom_ = nullptr;
+    QPushButton* defineButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QWidget* customPart_ = nullptr;
+    HueSaturationField* field_ = nullptr;
+    LuminanceBar* bar_ = nullptr;
+    ColorSwatch* swatch_ = nullptr;
+    QSpinBox* hueBox_ = nullptr;
+    QSpinBox* saturationBox_ = nullptr;
+    QSpinBox* luminanceBox_ = nullptr;
+    QSpinBox* redBox_ = nullptr;
+    QSpinBox* greenBox_ = nullptr;
+    QSpinBox* blueBox_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+
+    QColor current_ = Qt::black;
+    // Kept apart from current_: at luminance 0 or 240 every hue gives the same colour, and the
+    // hue the user set must not jump back.
+    hls::Hls hls_;
+    int nextCustomSlot_ = 0;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+// A framed patch of one colour.
+class ColorSwatch : public QFrame {
+    Q_OBJECT
+  public:
+    explicit ColorSwatch(QWidget* parent = nullptr);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+    QSize sizeHint() const override { return {60, 42}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QColor color_ = Qt::black;
+};

@@ -1,0 +1,134 @@
+#include "huesaturationfield.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+#include "hls.h"
+
+namespace {
+
+constexpr int kWidth = hls::kHueCount;
+constexpr int kHeight = 200;
+constexpr int kFrame = 2;
+
+QImage PaintSpectrum() {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        const int saturation = hls::kScale - y * hls::kScale / (kHeight - 1);
+        for (int x = 0; x < kWidth; ++x) {
+            const hls::Rgb rgb = hls::ToRgb({x, hls::kScale / 2, saturation});
+            image.setPixel(x, y, qRgb(rgb.red, rgb.green, rgb.blue));
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+HueSaturationField::HueSaturationField(QWidget* parent)
+    : QWidget(parent), spectrum_(PaintSpectrum()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::CrossCursor);
+}
+
+void HueSaturationField::setHueSaturation(int hue, int saturation) {
+    hue_ = std::clamp(hue, 0, hls::kHueCount - 1);
+    saturation_ = std::clamp(saturation, 0, hls::kScale);
+    update();
+}
+
+QRect HueSaturationField::spectrumRect() const {
+    return {kFrame, kFrame, kWidth, kHeight};
+}
+
+QPoint HueSaturationField::pointOf(int hue, int saturation) const {
+    const QRect area = spectrumRect();
+    return {area.left() + hue * (area.width() - 1) / (hls::kHueCount - 1),
+            area.top() + (hls::kScale - saturation) * (area.height() - 1) / hls::kScale};
+}
+
+QSize HueSaturationField::sizeHint() const {
+    return {kWidth + 2 * kFrame, kHeight + 2 * kFrame};
+}
+
+void HueSaturationField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = spectrumRect();
+    painter.drawImage(area.topLeft(), spectrum_);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(area.adjusted(-1, -1, 0, 0));
+
+    // A cross with a gap in the middle, so the colour under it stays visible.
+    const QPoint centre = pointOf(hue_, saturation_);
+    painter.setClipRect(area);
+    painter.setPen(QPen(Qt::black, 2));
+    constexpr int kGapHalf = 3;
+    constexpr int kArm = 8;
+    painter.drawLine(centre.x() - kGapHalf - kArm, centre.y(), centre.x() - kGapHalf, centre.y());
+    painter.drawLine(centre.x() + kGapHalf, centre.y(), centre.x() + kGapHalf + kArm, centre.y());
+    painter.drawLine(centre.x(), centre.y() - kGapHalf - kArm, centre.x(), centre.y() - kGapHalf);
+    painter.drawLine(centre.x(), centre.y() + kGapHalf, centre.x(), centre.y() + kGapHalf + kArm);
+    painter.setClipping(false);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void HueSaturationField::pickAt(QPoint position) {
+    const QRect area = spectrumRect();
+    const int x = std::clamp(position.x() - area.left(), 0, area.width() - 1);
+    const int y = std::clamp(position.y() - area.top(), 0, area.height() - 1);
+    const int hue = (x * (hls::kHueCount - 1) + (area.width() - 1) / 2) / (area.width() - 1);
+    const int saturation =
+        hls::kScale - (y * hls::kScale + (area.height() - 1) / 2) / (area.height() - 1);
+    pick(hue, saturation);
+}
+
+void HueSaturationField::pick(int hue, int saturation) {
+    setHueSaturation(hue, saturation);
+    emit picked(hue_, saturation_);
+}
+
+void HueSaturationField::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    pickAt(event->position().toPoint());
+}
+
+void HueSaturationField::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        pickAt(event->position().toPoint());
+    }
+}
+
+void HueSaturationField::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            pick(hue_ - 1, saturation_);
+            break;
+        case Qt::Key_Right:
+            pick(hue_ + 1, saturation_);
+            break;
+        case Qt::Key_Up:
+            pick(hue_, saturation_ + 1);
+            break;
+        case Qt::Key_Down:
+            pick(hue_, saturation_ - 1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The field of all hues (left to right, 0 to 239) and saturations (240 at the top, 0 at the
+// bottom) at middle luminance, with a cross at the chosen pair. Mouse and arrow keys move it.
+class HueSaturationField : public QWidget {
+    Q_OBJECT
+  public:
+    explicit HueSaturationField(QWidget* parent = nullptr);
+
+    int hue() const { return hue_; }
+    int saturation() const { return saturation_; }
+    // Moves the cross without raising picked.
+    void setHueSaturation(int hue, int saturation);
+
+    // The point of the field that stands for the pair.
+    QPoint pointOf(int hue, int saturation) const;
+    QSize sizeHint() const override;
+
+  signals:
+    // The user moved the cross.
+    void picked(int hue, int saturation);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QRect spectrumRect() const;
+    void pickAt(QPoint position);
+    void pick(int hue, int saturation);
+
+    int hue_ = 0;
+    int saturation_ = 0;
+    QImage spectrum_;
+};

@@ -1,0 +1,132 @@
+#include "luminancebar.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+#include "hls.h"
+
+namespace {
+
+constexpr int kBarWidth = 14;
+constexpr int kHeight = 200;
+constexpr int kFrame = 2;
+constexpr int kArrowWidth = 8;
+constexpr int kPageStep = 10;
+
+}  // namespace
+
+LuminanceBar::LuminanceBar(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setValues(0, 0, 0);
+}
+
+void LuminanceBar::setValues(int hue, int saturation, int luminance) {
+    luminance_ = std::clamp(luminance, 0, hls::kScale);
+    if (hue != hue_ || saturation != saturation_ || bar_.isNull()) {
+        hue_ = hue;
+        saturation_ = saturation;
+        bar_ = QImage(1, kHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kHeight; ++y) {
+            const int value = hls::kScale - y * hls::kScale / (kHeight - 1);
+            const hls::Rgb rgb = hls::ToRgb({hue, value, saturation});
+            bar_.setPixel(0, y, qRgb(rgb.red, rgb.green, rgb.blue));
+        }
+    }
+    update();
+}
+
+QRect LuminanceBar::barRect() const {
+    return {kFrame, kFrame, kBarWidth, kHeight};
+}
+
+int LuminanceBar::yOf(int luminance) const {
+    const QRect bar = barRect();
+    return bar.top() + (hls::kScale - luminance) * (bar.height() - 1) / hls::kScale;
+}
+
+QSize LuminanceBar::sizeHint() const {
+    return {kFrame + kBarWidth + 2 + kArrowWidth + kFrame, kHeight + 2 * kFrame};
+}
+
+void LuminanceBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect bar = barRect();
+    painter.drawImage(bar, bar_);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(bar.adjusted(-1, -1, 0, 0));
+
+    const int y = yOf(luminance_);
+    const int x = bar.right() + 2;
+    QPolygon arrow;
+    arrow << QPoint(x, y) << QPoint(x + kArrowWidth, y - kArrowWidth / 2)
+          << QPoint(x + kArrowWidth, y + kArrowWidth / 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::WindowText));
+    painter.drawPolygon(arrow);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void LuminanceBar::pickAt(int y) {
+    const QRect bar = barRect();
+    const int offset = std::clamp(y - bar.top(), 0, bar.height() - 1);
+    pick(hls::kScale - (offset * hls::kScale + (bar.height() - 1) / 2) / (bar.height() - 1));
+}
+
+void LuminanceBar::pick(int luminance) {
+    luminance_ = std::clamp(luminance, 0, hls::kScale);
+    update();
+    emit picked(luminance_);
+}
+
+void LuminanceBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    pickAt(event->position().toPoint().y());
+}
+
+void LuminanceBar::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        pickAt(event->position().toPoint().y());
+    }
+}
+
+void LuminanceBar::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+            pick(luminance_ + 1);
+            break;
+        case Qt::Key_Down:
+            pick(luminance_ - 1);
+            break;
+        case Qt::Key_PageUp:
+            pick(luminance_ + kPageStep);
+            break;
+        case Qt::Key_PageDown:
+            pick(luminance_ - kPageStep);
+            break;
+        case Qt::Key_Home:
+            pick(hls::kScale);
+            break;
+        case Qt::Key_End:
+            pick(0);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The bar of luminances (240 at the top, 0 at the bottom) for the chosen hue and saturation,
+// with an arrow beside it at the chosen luminance. Mouse and arrow keys move the arrow.
+class LuminanceBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit LuminanceBar(QWidget* parent = nullptr);
+
+    int luminance() const { return luminance_; }
+    // Repaints the bar for the pair and moves the arrow without raising picked.
+    void setValues(int hue, int saturation, int luminance);
+
+    // The height in the bar that stands for the luminance.
+    int yOf(int luminance) const;
+    QSize sizeHint() const override;
+
+  signals:
+    // The user moved the arrow.
+    void picked(int luminance);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QRect barRect() const;
+    void pickAt(int y);
+    void pick(int luminance);
+
+    int hue_ = -1;
+    int saturation_ = -1;
+    int luminance_ = 0;
+    QImage bar_;
+};

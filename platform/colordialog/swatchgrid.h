@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+// A grid of colour cells, any of which may be empty (drawn as a blank white cell). One cell
+// may be marked selected. A click, an arrow key or the space bar activates a cell; what that
+// means is up to the window.
+class SwatchGrid : public QWidget {
+    Q_OBJECT
+  public:
+    SwatchGrid(int columns, int rows, QWidget* parent = nullptr);
+
+    int count() const { return static_cast<int>(cells_.size()); }
+    std::optional<QColor> colorAt(int index) const;
+    void setColorAt(int index, std::optional<QColor> color);
+    // The first cell holding the colour (RGB compared), or -1.
+    int indexOf(const QColor& color) const;
+
+    int selectedIndex() const { return selected_; }
+    // -1 clears the mark.
+    void setSelectedIndex(int index);
+
+    QRect cellRect(int index) const;
+    QSize sizeHint() const override;
+
+  signals:
+    void cellActivated(int index);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    int cellAt(QPoint position) const;
+    void activate(int index);
+
+    int columns_;
+    int rows_;
+    std::vector<std::optional<QColor>> cells_;
+    int selected_ = -1;
+    // Where the keyboard stands; follows the selection.
+    int cursor_ = 0;
+};
