@@ -582,7 +582,6 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot() {
     QFETCH(int, clicked);
     QFETCH(int, firstWritten);
     QFETCH(int, secondWritten);
-    const QColor grey(128, 128, 128);
     Form form;
     Slots before;
     for (int i : filled) {
