@@ -64,8 +64,10 @@ bool TColorDialog::Execute() {
 }
 
 std::optional<TColorDialog::Picked> TColorDialog::RunWindow() {
+    // Without an owner the dialog still opens over the program's active window.
     auto* owner = qobject_cast<QWidget*>(parent());
-    auto window = std::make_unique<ColorDialogWindow>(owner ? owner->window() : nullptr);
+    auto window =
+        std::make_unique<ColorDialogWindow>(owner ? owner->window() : QApplication::activeWindow());
     const QPointer<ColorDialogWindow> alive(window.get());
 
     ColorDialogWindow::CustomColors handed;

@@ -201,6 +201,7 @@ class ColorDialogTest : public QObject {
 
     void ownerIsBlockedWhileOpenAndGetsFocusBack_data();
     void ownerIsBlockedWhileOpenAndGetsFocusBack();
+    void withoutOwnerOpensOverTheActiveWindow();
     void secondExecuteWhileOpenIsRefused();
     void ownerDeletedWhileOpenIsHarmless();
     void withoutAWidgetApplicationExecuteFails();
@@ -823,6 +824,19 @@ void ColorDialogTest::ownerIsBlockedWhileOpenAndGetsFocusBack() {
     QTRY_COMPARE(QApplication::activeWindow(), &form.window);
     QTRY_COMPARE(QApplication::focusWidget(), form.second);
     QVERIFY(!form.window.findChild<ColorDialogWindow*>());  // made for one opening only
+}
+
+void ColorDialogTest::withoutOwnerOpensOverTheActiveWindow() {
+    Form form;
+    QTRY_COMPARE(QApplication::activeWindow(), &form.window);
+    TColorDialog ownerless;
+    DialogDriver driver([&](ColorDialogWindow& window) {
+        QCOMPARE(window.parentWidget(), &form.window);
+        window.accept();
+    });
+    QVERIFY(ownerless.Execute());
+    QVERIFY(driver.ran());
+    QTRY_COMPARE(QApplication::focusWidget(), form.second);
 }
 
 void ColorDialogTest::secondExecuteWhileOpenIsRefused() {
