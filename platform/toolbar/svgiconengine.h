@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QIconEngine>
+#include <QPixmap>
+#include <QString>
+
+#include <memory>
+
+class QSvgRenderer;
+
+// An icon drawn from an SVG file. The file is read at the first request and each pixmap is drawn
+// at the size asked for in device pixels, so the icon stays sharp at any scale factor. Copies of
+// a QIcon share one engine, and with it the drawings already made.
+class SvgIconEngine final : public QIconEngine {
+  public:
+    explicit SvgIconEngine(QString path);
+    ~SvgIconEngine() override;
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override;
+    QString key() const override;
+    QIconEngine* clone() const override;
+    bool isNull() override;
+
+  private:
+    QSvgRenderer* Renderer();
+
+    QString path_;
+    std::unique_ptr<QSvgRenderer> renderer_;
+    QHash<QString, QPixmap> drawn_;
+};

@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+#include "toolbartests.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int failures = 0;
+    for (auto* make : {&NewPlacementTest, &NewImageListTest, &NewToolBarTest}) {
+        std::unique_ptr<QObject> test(make());
+        failures += QTest::qExec(test.get(), argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QObject>
+
+QObject* NewPlacementTest();
+QObject* NewToolBarTest();
+QObject* NewImageListTest();
