@@ -85,9 +85,14 @@ std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colo
             index += kAsciiBlock;
             continue;
         }
-        const std::size_t length = CellLength(text, index);
-        takeCell(index, colorAt(static_cast<int>(index + 1), static_cast<int>(length)));
-        index += length;
+        // Cell by cell across the span of a block, so that text of two-byte characters is not
+        // tested for blocks at every cell.
+        const std::size_t spanEnd = std::min(end, index + kAsciiBlock);
+        while (index < spanEnd) {
+            const std::size_t length = CellLength(text, index);
+            takeCell(index, colorAt(static_cast<int>(index + 1), static_cast<int>(length)));
+            index += length;
+        }
     }
     if (index > runStart) {
         AppendChatTag(markup, text.substr(runStart, index - runStart), runColor);

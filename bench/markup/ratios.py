@@ -40,7 +40,7 @@ def parse_arguments():
 
 
 def run_benchmark(binary, repetitions, extra):
-    command = [str(binary), "--benchmark_format=json"]
+    command = [str(binary.resolve()), "--benchmark_format=json"]
     if repetitions > 1:
         command += [f"--benchmark_repetitions={repetitions}",
                     "--benchmark_report_aggregates_only=true"]
