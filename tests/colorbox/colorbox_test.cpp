@@ -548,16 +548,24 @@ class ColorBoxTest : public QObject {
         QCOMPARE(box.sizeHint(), QSize(114, 22));
     }
 
-    void theOpenListShowsEightEntriesOfSixteenPixels() {
+    void theOpenListShowsDropDownCountEntries_data() {
+        QTest::addColumn<int>("itemHeight");
+        QTest::addColumn<int>("dropDownCount");
+        QTest::newRow("as designed: 8 of 16 pixels") << 16 << 8;
+        QTest::newRow("5 of 20 pixels") << 20 << 5;
+    }
+    void theOpenListShowsDropDownCountEntries() {
+        QFETCH(int, itemHeight);
+        QFETCH(int, dropDownCount);
         Window window;
+        window.box->setProperty("ItemHeight", itemHeight);
+        window.box->setProperty("DropDownCount", dropDownCount);
         window.Show();
         window.box->showPopup();
         QAbstractItemView* view = window.box->view();
         QVERIFY(view->isVisible());
-        QCOMPARE(view->sizeHintForRow(0), 16);
-        QCOMPARE(view->visualRect(window.box->model()->index(1, 0)).top(), 16);
-        const int bottom = view->viewport()->height() - 1;
-        QCOMPARE(view->indexAt(QPoint(2, bottom)).row(), 7);
+        QCOMPARE(view->visualRect(window.box->model()->index(1, 0)).top(), itemHeight);
+        QCOMPARE(view->viewport()->height(), dropDownCount * itemHeight);
         QVERIFY(view->verticalScrollBar()->maximum() > 0);
     }
 
@@ -629,31 +637,51 @@ class ColorBoxTest : public QObject {
         QVERIFY(labelDrawn);
     }
 
+    // The closed box draws its entry as the list does, selected while it has the focus.
+    void theClosedBoxDrawsItsEntryTheSameWay_data() {
+        QTest::addColumn<TColor>("color");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<TColor>("frame");
+        QTest::newRow("red, focused") << clRed << true << clBlack;
+        QTest::newRow("red") << clRed << false << clBlack;
+        QTest::newRow("navy, focused") << clNavy << true << clWhite;
+        QTest::newRow("navy") << clNavy << false << clNavy;
+    }
     void theClosedBoxDrawsItsEntryTheSameWay() {
+        QFETCH(TColor, color);
+        QFETCH(bool, focused);
+        QFETCH(TColor, frame);
         Window window;
         window.Show();
-        window.box->SetSelected(clRed);
+        window.box->SetSelected(color);
+        if (!focused) {
+            window.field->setFocus();
+        }
+        QCOMPARE(window.box->hasFocus(), focused);
         const QImage image = window.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QRect red;
+
+        QRect fill;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                if (image.pixel(x, y) == Rgb(clRed)) {
-                    red |= QRect(x, y, 1, 1);
+                if (image.pixel(x, y) == Rgb(color)) {
+                    fill |= QRect(x, y, 1, 1);
                 }
             }
         }
-        QCOMPARE(red.size(), QSize(12, 12));
-        const QRect frame = red.adjusted(-1, -1, 1, 1);
-        for (int x = frame.left(); x <= frame.right(); ++x) {
-            QCOMPARE(image.pixel(x, frame.top()), Rgb(clBlack));
-            QCOMPARE(image.pixel(x, frame.bottom()), Rgb(clBlack));
+        // A frame in the fill's own colour makes one 14-pixel square of it.
+        QCOMPARE(fill.size(), frame == color ? QSize(14, 14) : QSize(12, 12));
+        const QRect swatch = frame == color ? fill : fill.adjusted(-1, -1, 1, 1);
+        for (int i = 0; i < 14; ++i) {
+            QCOMPARE(image.pixel(swatch.left() + i, swatch.top()), Rgb(frame));
+            QCOMPARE(image.pixel(swatch.left() + i, swatch.bottom()), Rgb(frame));
+            QCOMPARE(image.pixel(swatch.left(), swatch.top() + i), Rgb(frame));
+            QCOMPARE(image.pixel(swatch.right(), swatch.top() + i), Rgb(frame));
         }
-        for (int y = frame.top(); y <= frame.bottom(); ++y) {
-            QCOMPARE(image.pixel(frame.left(), y), Rgb(clBlack));
-            QCOMPARE(image.pixel(frame.right(), y), Rgb(clBlack));
-        }
+        const QPalette palette = window.box->palette();
+        const QRgb background = palette.color(focused ? QPalette::Highlight : QPalette::Base).rgb();
+        QCOMPARE(image.pixel(swatch.right() + 2, swatch.center().y()), background);
         // Vertically centred in the 22-pixel box.
-        QVERIFY(qAbs(frame.center().y() - window.box->height() / 2) <= 1);
+        QVERIFY(qAbs(swatch.center().y() - window.box->height() / 2) <= 1);
     }
 };
 
