@@ -83,8 +83,6 @@ bool PassesThroughOpenList(const QKeyEvent& event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
             return true;
         default:
             return false;
@@ -382,6 +380,14 @@ bool TColorBox::HandlePopupKey(QKeyEvent* event) {
     const QModelIndex highlighted = popupView_->currentIndex();
     if (MoveByKey(*event, highlighted.isValid() ? highlighted.row() : currentIndex())) {
         ClosePopupIfFocusLeft();
+        return true;
+    }
+    if (IsTab(*event)) {
+        // Tab leaves the open list as it leaves the closed box: to the next control.
+        TypeText(QStringLiteral("\t"));
+        hidePopup();
+        focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                           !(event->modifiers() & Qt::ShiftModifier));
         return true;
     }
     const QString text = TypedText(*event);

@@ -68,12 +68,17 @@ class TColorBox : public QComboBox {
     // The clock of the type-ahead, in milliseconds; a monotonic clock unless replaced.
     using TickSource = std::function<std::int64_t()>;
     void SetTickSource(TickSource source);
+    // The type-ahead's prefix, in code page 949 bytes.
     const std::string& TypeAheadText() const { return typeAhead_.Text(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
   signals:
+    // Raised once for every choice of the user: a click on an entry of the open list (or Enter
+    // on the highlighted one), the selected entry included; every move by an arrow key, Home,
+    // End, Page Up, Page Down or the mouse wheel, in the closed or the open box; a typed
+    // character that finds an entry other than the selected one; Backspace.
     void OnChange(QObject* Sender);
 
   protected:

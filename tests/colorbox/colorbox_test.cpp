@@ -413,13 +413,30 @@ class ColorBoxTest : public QObject {
         QCOMPARE(event.isAccepted(), accepted);
     }
 
+    void tabMovesTheFocusOn_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed") << false;
+        QTest::newRow("open") << true;
+    }
     void tabMovesTheFocusOn() {
+        QFETCH(bool, open);
         Window window;
         window.Show();
         QVERIFY(window.box->hasFocus());
-        QTest::keyClick(window.box, Qt::Key_Tab);
+        QWidget* target = window.box;
+        if (open) {
+            window.box->showPopup();
+            target = window.box->view();
+        }
+        QTest::keyClick(target, 'r');
+        QTest::keyClick(target, Qt::Key_Tab);
+        QVERIFY(!window.ListOpen());
         QVERIFY(window.field->hasFocus());
-        QCOMPARE(window.changes, 0);
+        QCOMPARE(window.box->currentText(), QString("Red"));
+        QCOMPARE(window.changes, 1);
+
+        QTest::keyClick(window.field, Qt::Key_Backtab);
+        QVERIFY(window.box->hasFocus());
     }
 
     void shortcutsAreNotTyped() {
