@@ -183,10 +183,10 @@ void TToolBar::FollowParent(QWidget* parent) {
 }
 
 void TToolBar::Align() {
-    if (placing_) {
+    if (aligning_) {
         return;
     }
-    placing_ = true;
+    aligning_ = true;
     const int barWidth = (parentWidget() && !isWindow()) ? parentWidget()->width() : width();
     rows_ = PlaceItems(barWidth);
     const int barHeight = autoSize_ ? rows_ * buttonHeight_ : height();
@@ -195,7 +195,7 @@ void TToolBar::Align() {
     } else if (autoSize_) {
         resize(barWidth, barHeight);
     }
-    placing_ = false;
+    aligning_ = false;
 }
 
 int TToolBar::PlaceItems(int barWidth) {

@@ -98,5 +98,5 @@ class TToolBar : public QWidget {
     TEdgeStyle edgeInner_ = esNone;
     TEdgeStyle edgeOuter_ = esNone;
     int rows_ = 1;
-    bool placing_ = false;
+    bool aligning_ = false;
 };
