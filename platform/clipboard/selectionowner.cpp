@@ -37,11 +37,13 @@ bool X11OwnsClipboard(xcb_connection_t* connection) {
 }  // namespace
 
 bool OwnsSystemClipboard() {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        return X11OwnsClipboard(x11->connection());
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 && x11->connection() && X11OwnsClipboard(x11->connection());
     }
     // The offscreen platform keeps its clipboard in the process, where setting cannot fail.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    if (platform == QLatin1String("offscreen")) {
         return true;
     }
     return QGuiApplication::clipboard()->ownsClipboard();

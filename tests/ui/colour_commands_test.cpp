@@ -1,6 +1,43 @@
 #include <QTest>
 
+#include <memory>
+#include <optional>
+
+#include "colordialogwindow.h"
 #include "formfixture.h"
+
+namespace {
+
+// How the next colour dialog opened, and what it was answered.
+struct DialogAnswer {
+    QColor openedWith;
+    ColorDialogWindow::CustomColors customAtOpening;
+    bool shown = false;
+};
+
+// Answers the next colour dialog: `act` may change it, then `color` is picked and OK pressed,
+// or Cancel when there is no colour.
+DialogAnswer* AnswerColorDialog(std::optional<QColor> color,
+                                std::function<void(ColorDialogWindow*)> act = {}) {
+    auto* answer = new DialogAnswer;
+    WhenModalShows<ColorDialogWindow>([answer, color, act](ColorDialogWindow* window) {
+        answer->shown = true;
+        answer->openedWith = window->currentColor();
+        answer->customAtOpening = window->customColors();
+        if (act) {
+            act(window);
+        }
+        if (color) {
+            window->setCurrentColor(*color);
+            window->accept();
+        } else {
+            window->reject();
+        }
+    });
+    return answer;
+}
+
+}  // namespace
 
 // The colour commands: the colour box applies its colour to the field's selection or caret, the
 // colour button adds picked colours to the box, the background command recolours the field.
@@ -73,6 +110,120 @@ private slots:
         QTest::keyClick(Form1->ColorBox, Qt::Key_Backspace);
         QCOMPARE(QApplication::focusWidget(), field());
         QCOMPARE(ColourAt(0, 4), clRed);
+    }
+
+    void colourButtonWithAStandardColourSelectsItsEntry() {
+        field()->setFocus();
+        QTest::keyClicks(field(), "ab");
+        std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 0, 0)));
+        Form1->btnColor->click();
+        QVERIFY(answer->shown);
+        QCOMPARE(answer->openedWith, QColor(0, 0, 0));
+        QCOMPARE(Form1->ColorBox->Selected(), clRed);
+        QCOMPARE(Form1->ColorBox->Colors().Count(), 16);
+        QCOMPARE(ColourAt(0, 2), clBlack);
+    }
+
+    void colourButtonWithANewColourAppendsOneEntry() {
+        std::unique_ptr<DialogAnswer> first(AnswerColorDialog(QColor(255, 128, 0)));
+        Form1->btnColor->click();
+        QCOMPARE(Form1->ColorBox->Colors().Count(), 17);
+        QCOMPARE(Form1->ColorBox->Colors().Entries().back().label, std::string("255,128,0"));
+        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
+        QCOMPARE(Form1->ColorBox->currentIndex(), 16);
+
+        Form1->ColorBox->SetSelected(clBlack);
+        std::unique_ptr<DialogAnswer> second(AnswerColorDialog(QColor(255, 128, 0)));
+        Form1->btnColor->click();
+        QCOMPARE(second->openedWith, QColor(255, 128, 0));
+        QCOMPARE(Form1->ColorBox->Colors().Count(), 17);
+        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
+    }
+
+    void newEntryReachesTheTextOnlyWhenTheUserChoosesIt() {
+        field()->setFocus();
+        QTest::keyClicks(field(), "abcd");
+        std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
+        Form1->btnColor->click();
+        QCOMPARE(ColourAt(0, 4), clBlack);
+        field()->SetSelStart(0);
+        field()->SetSelLength(4);
+        Form1->ColorBox->setFocus();
+        QTest::keyClick(Form1->ColorBox, Qt::Key_Backspace);
+        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
+        QCOMPARE(ColourAt(0, 4), 0x000080FF);
+    }
+
+    void cancelChangesNothing() {
+        std::unique_ptr<DialogAnswer> added(AnswerColorDialog(QColor(10, 20, 30), [](auto* window) {
+            window->setCurrentColor(QColor(1, 2, 3));
+            window->addCurrentToCustomColors();
+        }));
+        Form1->btnColor->click();
+        const int count = Form1->ColorBox->Colors().Count();
+        const TColor selected = Form1->ColorBox->Selected();
+        const TColor dialogColour = Form1->ColorDialog->Color();
+        const auto custom = Form1->ColorDialog->CustomColors();
+
+        std::unique_ptr<DialogAnswer> cancelled(AnswerColorDialog(std::nullopt, [](auto* window) {
+            window->setCurrentColor(QColor(200, 100, 50));
+            window->addCurrentToCustomColors();
+        }));
+        Form1->btnColor->click();
+        QVERIFY(cancelled->shown);
+        QCOMPARE(Form1->ColorBox->Colors().Count(), count);
+        QCOMPARE(Form1->ColorBox->Selected(), selected);
+        QCOMPARE(Form1->ColorDialog->Color(), dialogColour);
+        QVERIFY(Form1->ColorDialog->CustomColors() == custom);
+    }
+
+    void customColoursAreKeptOnOkAndSharedByBothCommands() {
+        std::unique_ptr<DialogAnswer> kept(AnswerColorDialog(QColor(9, 9, 9), [](auto* window) {
+            window->setCurrentColor(QColor(1, 2, 3));
+            window->addCurrentToCustomColors();
+        }));
+        Form1->btnColor->click();
+        field()->setFocus();
+        std::unique_ptr<DialogAnswer> lost(AnswerColorDialog(std::nullopt, [](auto* window) {
+            window->setCurrentColor(QColor(4, 5, 6));
+            window->addCurrentToCustomColors();
+        }));
+        QTest::keyClick(field(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(lost->shown);
+        QCOMPARE(lost->customAtOpening[0], std::optional<QColor>(QColor(1, 2, 3)));
+        QCOMPARE(lost->customAtOpening[1], std::optional<QColor>());
+        std::unique_ptr<DialogAnswer> next(AnswerColorDialog(std::nullopt));
+        Form1->btnColor->click();
+        QCOMPARE(next->customAtOpening[0], std::optional<QColor>(QColor(1, 2, 3)));
+        QCOMPARE(next->customAtOpening[1], std::optional<QColor>());
+    }
+
+    void nextDialogOpensWithTheColourBoxColour() {
+        Form1->ColorBox->setFocus();
+        QTest::keyClicks(Form1->ColorBox, "blu");
+        std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(std::nullopt));
+        Form1->btnColor->click();
+        QCOMPARE(answer->openedWith, QColor(0, 0, 255));
+    }
+
+    void ctrlBInTheFieldSetsTheBackground() {
+        field()->setFocus();
+        QTest::keyClicks(field(), "ab");
+        std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(0, 0, 128)));
+        QTest::keyClick(field(), Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(answer->shown);
+        QCOMPARE(field()->Color(), clNavy);
+        QCOMPARE(ColourAt(0, 2), clBlack);
+        QCOMPARE(field()->LinesText(), std::string("ab\r\n"));
+    }
+
+    void backgroundCommandOpensWithTheColourPickedAtTheColourButton() {
+        std::unique_ptr<DialogAnswer> picked(AnswerColorDialog(QColor(255, 128, 0)));
+        Form1->btnColor->click();
+        std::unique_ptr<DialogAnswer> background(AnswerColorDialog(std::nullopt));
+        Form1->N3->trigger();
+        QCOMPARE(background->openedWith, QColor(255, 128, 0));
+        QCOMPARE(field()->Color(), 0x575757);
     }
 
     void ctrlBInTheColourBoxDoesNothing() {
