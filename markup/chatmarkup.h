@@ -66,33 +66,35 @@ std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colo
         }
     };
     std::size_t index = 0;
+    // After a block that holds a two-byte character, the walk goes cell by cell across the
+    // block's span before it tests for a block again.
+    std::size_t nextBlockTest = 0;
     while (index < end) {
-        if (end - index >= kAsciiBlock && IsAsciiBlock(text.data() + index)) {
-            // Asked in text order like single cells; a block of the run's colour costs one test.
-            const int position = static_cast<int>(index + 1);
-            std::array<TColor, kAsciiBlock> colors;
-            TColor differences = 0;
-            for (int k = 0; k < static_cast<int>(kAsciiBlock); ++k) {
-                const TColor color = colorAt(position + k, 1);
-                colors[static_cast<std::size_t>(k)] = color;
-                differences |= color ^ runColor;
-            }
-            if (differences != 0) {
-                for (std::size_t k = 0; k < kAsciiBlock; ++k) {
-                    takeCell(index + k, colors[k]);
+        if (index >= nextBlockTest && end - index >= kAsciiBlock) {
+            if (IsAsciiBlock(text.data() + index)) {
+                // Asked in text order like single cells; a block of the run's colour costs one
+                // test.
+                const int position = static_cast<int>(index + 1);
+                std::array<TColor, kAsciiBlock> colors;
+                TColor differences = 0;
+                for (int k = 0; k < static_cast<int>(kAsciiBlock); ++k) {
+                    const TColor color = colorAt(position + k, 1);
+                    colors[static_cast<std::size_t>(k)] = color;
+                    differences |= color ^ runColor;
                 }
+                if (differences != 0) {
+                    for (std::size_t k = 0; k < kAsciiBlock; ++k) {
+                        takeCell(index + k, colors[k]);
+                    }
+                }
+                index += kAsciiBlock;
+                continue;
             }
-            index += kAsciiBlock;
-            continue;
+            nextBlockTest = index + kAsciiBlock;
         }
-        // Cell by cell across the span of a block, so that text of two-byte characters is not
-        // tested for blocks at every cell.
-        const std::size_t spanEnd = std::min(end, index + kAsciiBlock);
-        while (index < spanEnd) {
-            const std::size_t length = CellLength(text, index);
-            takeCell(index, colorAt(static_cast<int>(index + 1), static_cast<int>(length)));
-            index += length;
-        }
+        const std::size_t length = CellLength(text, index);
+        takeCell(index, colorAt(static_cast<int>(index + 1), static_cast<int>(length)));
+        index += length;
     }
     if (index > runStart) {
         AppendChatTag(markup, text.substr(runStart, index - runStart), runColor);
