@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QString("버전 : 2.2 "));
         QCOMPARE(lines[3], QString("허접하지만 조금의 도움이 되길..."));
-        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->ColorBox);
     }
 
     void windowKeepsItsDesignedPlaceAndClientArea() {
