@@ -70,7 +70,8 @@ void RegisterFontSubstitutes() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     RegisterFontSubstitutes();
-    setApplicationDisplayName(ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
+    // The title is the application's name: a display name would be appended to window captions.
+    setApplicationName(ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     ReadDecimalSeparatorFromLocale();
 }

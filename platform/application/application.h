@@ -32,7 +32,7 @@ class TApplication : public QApplication {
     // Shows the main form and runs the message loop until it is closed; returns the exit code.
     int Run();
 
-    QString Title() const { return applicationDisplayName(); }
+    QString Title() const { return applicationName(); }
 
     // Shows an exception that escaped an event handler: from any thread, one box at a time.
     static void HandleException(std::exception_ptr error);

@@ -62,5 +62,5 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
 }
 
 void ShowExceptionBox(const QString& message) {
-    RunBox(QMessageBox::Critical, QApplication::applicationDisplayName(), message);
+    RunBox(QMessageBox::Critical, QApplication::applicationName(), message);
 }

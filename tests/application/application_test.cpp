@@ -133,7 +133,7 @@ class ApplicationTest : public QObject {
 
     void exceptionBoxHasStopIconOkAndTheTitle() {
         TApplication::SetExceptionPresenter([](const QString& text) { ShowExceptionBox(text); });
-        QApplication::setApplicationDisplayName("Chatcolor");
+        QApplication::setApplicationName("Chatcolor");
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;

@@ -6,7 +6,7 @@ e2e_start_display
 e2e_start_app "$1"
 
 e2e_click 200 11
-xdotool type --delay 50 "안녕 abc"
+xdotool type --delay 150 "안녕 abc"
 xdotool key --delay 50 shift+Left shift+Left shift+Left
 # Back to the colour box; the selection stays shown there. Typing r chooses "Red".
 xdotool key --delay 50 shift+Tab

@@ -39,9 +39,10 @@ e2e_start_app() {
     sleep 0.3
 }
 
-# Prints the client-area origin of the program's window as "X Y".
+# Prints the client-area origin of the program's window as "X Y". (xdotool's own geometry is
+# off by the frame under a reparenting window manager.)
 e2e_window_origin() {
-    xdotool getwindowgeometry --shell "$E2E_WINDOW" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+    xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
 }
 
 # Clicks at a point of the window's client area.
