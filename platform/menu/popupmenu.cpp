@@ -1,0 +1,55 @@
+#include "popupmenu.h"
+
+#include "eventhandler.h"
+#include "shortcut.h"
+
+TPopupMenu::TPopupMenu(QWidget* parent) : QMenu(parent) {}
+
+TMenuItem* TPopupMenu::FindShortCut(int shortCut) const {
+    if (shortCut == 0) {
+        return nullptr;
+    }
+    for (QAction* action : actions()) {
+        auto* item = qobject_cast<TMenuItem*>(action);
+        if (item && item->isEnabled() && item->ShortCut() == shortCut) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void TPopupMenu::Popup(const QPoint& globalPos) {
+    popup(globalPos);
+}
+
+TMenuItem::TMenuItem(QWidget* parent) : QAction(parent) {
+    if (auto* menu = qobject_cast<QMenu*>(parent)) {
+        menu->addAction(this);
+    }
+    connect(this, &QAction::triggered, this, &TMenuItem::Click);
+}
+
+void TMenuItem::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setSeparator(caption == QLatin1String("-"));
+    UpdateText();
+}
+
+void TMenuItem::SetShortCut(int shortCut) {
+    shortCut_ = shortCut;
+    UpdateText();
+}
+
+void TMenuItem::Click() {
+    if (!isEnabled()) {
+        return;
+    }
+    platform::InvokeHandler([this] { emit OnClick(this); });
+}
+
+void TMenuItem::UpdateText() {
+    // A menu draws the text after a tab as the shortcut column; the key sequence itself is kept
+    // away from QAction so that Qt never dispatches it.
+    const QString keys = ShortCutToText(shortCut_);
+    setText(keys.isEmpty() ? caption_ : caption_ + QLatin1Char('\t') + keys);
+}
