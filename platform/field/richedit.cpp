@@ -1,0 +1,622 @@
+#include "richedit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFontInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QPalette>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QUrl>
+#include <QVariant>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "bytepositions.h"
+#include "codepage.h"
+#include "colors.h"
+#include "eventhandler.h"
+#include "popupmenu.h"
+#include "shortcut.h"
+#include "typedkeys.h"
+
+namespace {
+
+// The document of the field: it loads no resource that any text put into it might name.
+class FieldDocument : public QTextDocument {
+  public:
+    using QTextDocument::QTextDocument;
+
+  protected:
+    QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
+};
+
+// The longest face name a character format holds: 31 bytes of the code page.
+constexpr std::size_t kFaceNameBytes = 31;
+
+QString FaceName(const QString& family) {
+    const std::optional<std::string> bytes = codepage::Encode(family.toStdU16String());
+    if (!bytes || bytes->size() <= kFaceNameBytes) {
+        return family;
+    }
+    std::size_t cut = 0;
+    while (cut < bytes->size()) {
+        const std::size_t next = cut + (codepage::IsDBCSLeadByte((*bytes)[cut]) ? 2 : 1);
+        if (next > kFaceNameBytes) {
+            break;
+        }
+        cut = next;
+    }
+    const auto name = codepage::Decode(std::string_view(*bytes).substr(0, cut));
+    return name ? QString::fromStdU16String(*name) : family;
+}
+
+void SetColorOf(QTextCharFormat& format, TColor color) {
+    if (color == clWindowText) {
+        format.clearForeground();
+    } else {
+        format.setForeground(ColorToQColor(color));
+    }
+}
+
+TColor ColorOf(const QTextCharFormat& format) {
+    if (!format.hasProperty(QTextFormat::ForegroundBrush) ||
+        format.foreground().style() == Qt::NoBrush) {
+        return clWindowText;
+    }
+    return QColorToColor(format.foreground().color());
+}
+
+int ClampToDocument(const QTextDocument& document, int position) {
+    return std::clamp(position, 0, document.characterCount() - 1);
+}
+
+}  // namespace
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+    setDocument(new FieldDocument(this));
+    document()->setDocumentMargin(1);
+    setTabChangesFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetWordWrap(wordWrap_);
+    ApplyPalette();
+    TakeFontAsDefault();
+    // The format set for the next typed text holds until the caret moves.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { pendingFormat_.reset(); });
+    connect(this, &QTextEdit::selectionChanged, this, [this] { pendingFormat_.reset(); });
+}
+
+std::string TRichEdit::LinesText() const {
+    return field::LinesTextOf(*document());
+}
+
+int TRichEdit::GetTextLen() const {
+    return field::DocumentBytes(*document());
+}
+
+int TRichEdit::SelStart() const {
+    return field::ByteOffsetOf(*document(), textCursor().selectionStart());
+}
+
+int TRichEdit::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return field::ByteOffsetOf(*document(), cursor.selectionEnd()) -
+           field::ByteOffsetOf(*document(), cursor.selectionStart());
+}
+
+void TRichEdit::SetSelStart(int start) {
+    QTextCursor cursor(document());
+    cursor.setPosition(field::PositionOfByte(*document(), start));
+    setTextCursor(cursor);
+    pendingFormat_.reset();
+}
+
+void TRichEdit::SetSelLength(int length) {
+    const int start = textCursor().selectionStart();
+    const int startByte = field::ByteOffsetOf(*document(), start);
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(field::PositionOfByte(*document(), startByte + std::max(length, 0)),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    pendingFormat_.reset();
+    ensureCursorVisible();
+}
+
+TColor TRichEdit::SelAttributesColor() const {
+    const QTextCursor cursor = textCursor();
+    return ColorOf(cursor.hasSelection() ? FirstSelectedFormat(cursor) : InsertionFormat(cursor));
+}
+
+void TRichEdit::SetSelAttributesColor(TColor color) {
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        QTextCharFormat format = InsertionFormat(cursor);
+        SetColorOf(format, color);
+        cursor.setCharFormat(format);
+        setTextCursor(cursor);
+        pendingFormat_ = format;
+        return;
+    }
+    if (color != clWindowText) {
+        QTextCharFormat format;
+        format.setForeground(ColorToQColor(color));
+        cursor.mergeCharFormat(format);
+        return;
+    }
+    // Merging cannot remove a property, so each fragment gets its own format back without one.
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    std::vector<std::pair<std::pair<int, int>, QTextCharFormat>> pieces;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to) {
+                QTextCharFormat format = fragment.charFormat();
+                format.clearForeground();
+                pieces.push_back({{from, to}, format});
+            }
+        }
+    }
+    QTextCursor editor(document());
+    editor.beginEditBlock();
+    for (const auto& [range, format] : pieces) {
+        editor.setPosition(range.first);
+        editor.setPosition(range.second, QTextCursor::KeepAnchor);
+        editor.setCharFormat(format);
+    }
+    editor.endEditBlock();
+}
+
+void TRichEdit::SetFocus() {
+    if (!isVisible() || !isEnabled()) {
+        throw std::runtime_error("Cannot focus a disabled or invisible window");
+    }
+    if (hasFocus() && window()->isActiveWindow()) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TRichEdit::SetColor(TColor color) {
+    if (color == color_) {
+        return;
+    }
+    color_ = color;
+    ApplyPalette();
+    emit ColorApplied(color_);
+}
+
+QString TRichEdit::FontName() const {
+    return font().family();
+}
+
+void TRichEdit::SetFontName(const QString& name) {
+    QFont f = font();
+    f.setFamily(name);
+    SetEditorFont(f);
+}
+
+int TRichEdit::FontHeight() const {
+    const int pixels = font().pixelSize();
+    return -(pixels > 0 ? pixels : QFontInfo(font()).pixelSize());
+}
+
+void TRichEdit::SetFontHeight(int height) {
+    if (height == 0) {
+        return;
+    }
+    QFont f = font();
+    // The character height for negative values; a positive (cell) height is taken as it is.
+    f.setPixelSize(std::abs(height));
+    SetEditorFont(f);
+}
+
+bool TRichEdit::FontBold() const {
+    return font().bold();
+}
+
+void TRichEdit::SetFontBold(bool bold) {
+    QFont f = font();
+    f.setBold(bold);
+    SetEditorFont(f);
+}
+
+void TRichEdit::SetFontColor(TColor color) {
+    if (color == fontColor_) {
+        return;
+    }
+    fontColor_ = color;
+    TakeFontAsDefault();
+}
+
+void TRichEdit::SetEditorFont(const QFont& font) {
+    setFont(font);
+}
+
+void TRichEdit::TakeFontAsDefault() {
+    QFont f = font();
+    f.setFamily(FaceName(f.family()));
+    QTextCharFormat format;
+    format.setFont(f, QTextCharFormat::FontPropertiesAll);
+    SetColorOf(format, fontColor_);
+    defaultFormat_ = format;
+}
+
+void TRichEdit::SetHideSelection(bool hide) {
+    hideSelection_ = hide;
+    ApplyPalette();
+}
+
+void TRichEdit::SetWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+    setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRichEdit::SetPopupMenu(const QString& name) {
+    popupMenuName_ = name;
+    popupMenu_.clear();
+}
+
+TPopupMenu* TRichEdit::ResolvedPopupMenu() const {
+    if (!popupMenu_ && !popupMenuName_.isEmpty()) {
+        popupMenu_ = window()->findChild<TPopupMenu*>(popupMenuName_);
+    }
+    return popupMenu_;
+}
+
+void TRichEdit::ApplyPalette() {
+    QPalette p = palette();
+    const QColor background = ColorToQColor(color_);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, background);
+    }
+    if (hideSelection_) {
+        // The desktop style decides how a selection without the focus looks.
+        const QPalette desktop = QApplication::palette(this);
+        p.setBrush(QPalette::Inactive, QPalette::Highlight,
+                   desktop.brush(QPalette::Inactive, QPalette::Highlight));
+        p.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                   desktop.brush(QPalette::Inactive, QPalette::HighlightedText));
+    } else {
+        p.setBrush(QPalette::Inactive, QPalette::Highlight,
+                   p.brush(QPalette::Active, QPalette::Highlight));
+        p.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                   p.brush(QPalette::Active, QPalette::HighlightedText));
+    }
+    setPalette(p);
+}
+
+TMenuItem* TRichEdit::MenuItemFor(const QKeyEvent& event) const {
+    TPopupMenu* menu = ResolvedPopupMenu();
+    return menu ? menu->FindShortCut(ShortCutOf(event)) : nullptr;
+}
+
+bool TRichEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed here, the key comes back as a key press: a menu item's key, where the item
+        // runs, and the Ctrl keys that type a line break. Other keys go as Qt decides, so that
+        // the window's Alt access keys keep working.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (MenuItemFor(*key) ||
+            ((key->modifiers() & Qt::ControlModifier) && !field::TypedText(*key).isNull())) {
+            event->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        if (TMenuItem* item = MenuItemFor(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            item->Click();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        event->accept();
+        StepHistory(event->matches(QKeySequence::Redo));
+        return;
+    }
+    const QString typed = field::TypedText(*event);
+    if (typed.isNull()) {
+        // Qt would insert a key's text by itself, past the limit and the code page: its own
+        // handling gets the key without it.
+        QKeyEvent key(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                      event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                      event->isAutoRepeat(), event->count(), event->device());
+        QTextEdit::keyPressEvent(&key);
+        event->setAccepted(key.isAccepted());
+        return;
+    }
+    event->accept();
+    TypeCharacters(typed);
+}
+
+std::optional<QString> TRichEdit::PassKeyPress(const QString& character) {
+    const bool control = character.size() == 1 && character.front().unicode() < 0x20;
+    const std::string bytes = control
+                                  ? std::string(1, static_cast<char>(character.front().unicode()))
+                                  : codepage::Encode(character.toStdU16String()).value_or("?");
+    std::string keys = bytes;
+    for (char& key : keys) {
+        bool handled = false;
+        platform::InvokeHandler([&] {
+            emit OnKeyPress(this, key);
+            handled = true;
+        });
+        if (!handled) {
+            return std::nullopt;  // the handler failed: the character goes no further
+        }
+    }
+    if (keys.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    if (keys == bytes) {
+        return character;
+    }
+    const std::optional<std::u16string> decoded = codepage::Decode(keys);
+    return decoded ? QString::fromStdU16String(*decoded) : QStringLiteral("?");
+}
+
+void TRichEdit::TypeCharacters(const QString& typed) {
+    QString text;
+    for (qsizetype i = 0; i < typed.size();) {
+        const qsizetype length =
+            (typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate())
+                ? 2
+                : 1;
+        const QString character = typed.mid(i, length);
+        i += length;
+        const bool control = character.front().unicode() < 0x20;
+        const std::optional<QString> received =
+            PassKeyPress(control ? character : field::ToFieldText(character));
+        if (!received) {
+            continue;
+        }
+        for (QChar c : *received) {
+            if (c == u'\r' || c == u'\n') {
+                text += u'\n';
+            } else if (c == u'\b') {
+                InsertTyped(std::exchange(text, QString()));
+                QTextCursor cursor = textCursor();
+                cursor.deletePreviousChar();
+                setTextCursor(cursor);
+            } else if (c.unicode() >= 0x20 || c == u'\t') {
+                text += field::ToFieldText(QStringView(&c, 1));
+            }
+        }
+    }
+    InsertTyped(text);
+}
+
+void TRichEdit::InsertTyped(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    if (InsertRuns(cursor, {field::TextRun{text, field::RunColor::Insertion, QColor()}})) {
+        setTextCursor(cursor);
+    }
+}
+
+QString TRichEdit::PassCommitString(const QString& commit) {
+    QString text;
+    const QString normalized = field::ToFieldText(commit);
+    for (QChar c : normalized) {
+        const std::optional<QString> received = PassKeyPress(QString(c));
+        if (!received) {
+            continue;
+        }
+        for (QChar r : *received) {
+            if (r == u'\r' || r == u'\n') {
+                text += u'\n';
+            } else if (r.unicode() >= 0x20 || r == u'\t') {
+                text += field::ToFieldText(QStringView(&r, 1));
+            }
+        }
+    }
+    return text;
+}
+
+void TRichEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty() && event->replacementLength() == 0) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The field puts the commit string in itself, within the limit and in the insertion
+    // format; the input method's preedit and attributes go on to Qt unchanged.
+    const QString commit = PassCommitString(event->commitString());
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (event->replacementStart() != 0 || event->replacementLength() != 0) {
+        const int from =
+            ClampToDocument(*document(), cursor.position() + event->replacementStart());
+        cursor.setPosition(from);
+        cursor.setPosition(ClampToDocument(*document(), from + event->replacementLength()),
+                           QTextCursor::KeepAnchor);
+    }
+    if (commit.isEmpty()) {
+        cursor.removeSelectedText();
+    } else {
+        InsertRuns(cursor, {field::TextRun{commit, field::RunColor::Insertion, QColor()}});
+        cursor.clearSelection();
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    QTextEdit::inputMethodEvent(&rest);
+    event->setAccepted(rest.isAccepted());
+}
+
+void TRichEdit::StepHistory(bool redo) {
+    const int before = GetTextLen();
+    const QTextCursor kept = textCursor();
+    const int anchor = kept.anchor();
+    const int position = kept.position();
+    redo ? this->redo() : undo();
+    const int after = GetTextLen();
+    if (maxLength_ > 0 && after > maxLength_ && after > before) {
+        redo ? undo() : this->redo();
+        QTextCursor cursor(document());
+        cursor.setPosition(ClampToDocument(*document(), anchor));
+        cursor.setPosition(ClampToDocument(*document(), position), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
+}
+
+void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // The field's own standard menu never appears; only the named context menu does.
+    event->accept();
+    TPopupMenu* menu = ResolvedPopupMenu();
+    if (!menu) {
+        return;
+    }
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        if (!hasFocus()) {
+            setFocus(Qt::MouseFocusReason);
+        }
+        menu->Popup(event->globalPos());
+    } else {
+        menu->Popup(mapToGlobal(QPoint(0, 0)));
+    }
+}
+
+void TRichEdit::dropEvent(QDropEvent* event) {
+    // A move inside the field deletes the dragged text before inserting it again, so it always
+    // fits. A move from elsewhere that does not fit whole is taken as a copy: the source keeps
+    // its text, and what did not fit is not lost.
+    const bool moveWithin = event->dropAction() == Qt::MoveAction &&
+                            (event->source() == viewport() || event->source() == this);
+    bool fitsWhole = true;
+    if (!moveWithin && event->mimeData()) {
+        const QTextCursor at = cursorForPosition(event->position().toPoint());
+        fitsWhole =
+            field::RunBytes(field::RunsFromMimeData(*event->mimeData())) <= AvailableBytes(at);
+    }
+    QTextEdit::dropEvent(event);
+    if (!fitsWhole && event->isAccepted() && event->dropAction() == Qt::MoveAction) {
+        event->setDropAction(Qt::CopyAction);
+    }
+}
+
+void TRichEdit::showEvent(QShowEvent* event) {
+    if (!shown_) {
+        shown_ = true;
+        TakeFontAsDefault();
+    }
+    QTextEdit::showEvent(event);
+}
+
+bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source && (source->hasText() || source->hasHtml());
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    if (InsertRuns(cursor, field::RunsFromMimeData(*source))) {
+        setTextCursor(cursor);
+    }
+    ensureCursorVisible();
+}
+
+QVariant TRichEdit::loadResource(int /*type*/, const QUrl& /*name*/) {
+    return {};
+}
+
+QTextCharFormat TRichEdit::FirstSelectedFormat(const QTextCursor& cursor) const {
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() > start && fragment.position() < end) {
+                return fragment.charFormat();
+            }
+        }
+    }
+    // Line breaks only: the format typing at the selection's start would take.
+    QTextCursor at(document());
+    at.setPosition(start);
+    return InsertionFormat(at);
+}
+
+QTextCharFormat TRichEdit::InsertionFormat(const QTextCursor& cursor) const {
+    if (cursor.hasSelection()) {
+        return FirstSelectedFormat(cursor);
+    }
+    const QTextCursor caret = textCursor();
+    if (pendingFormat_ && !caret.hasSelection() && caret.position() == cursor.position()) {
+        return *pendingFormat_;
+    }
+    if (document()->isEmpty()) {
+        return defaultFormat_;
+    }
+    return cursor.charFormat();
+}
+
+int TRichEdit::AvailableBytes(const QTextCursor& cursor) const {
+    if (maxLength_ <= 0) {
+        return INT_MAX;
+    }
+    const int selected = field::ByteOffsetOf(*document(), cursor.selectionEnd()) -
+                         field::ByteOffsetOf(*document(), cursor.selectionStart());
+    return maxLength_ - (GetTextLen() - selected);
+}
+
+bool TRichEdit::InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs) {
+    field::CutToFit(runs, AvailableBytes(cursor));
+    if (runs.empty()) {
+        return false;
+    }
+    const QTextCharFormat base = InsertionFormat(cursor);
+    const bool oneStep =
+        !cursor.hasSelection() && runs.size() == 1 && !runs.front().text.contains(u'\n');
+    // A single piece of typing is left to merge with the typing before it in the undo history.
+    if (!oneStep) {
+        cursor.beginEditBlock();
+    }
+    cursor.removeSelectedText();
+    for (const field::TextRun& run : runs) {
+        QTextCharFormat format = base;
+        if (run.kind == field::RunColor::Automatic) {
+            format.clearForeground();
+        } else if (run.kind == field::RunColor::Explicit) {
+            format.setForeground(run.color);
+        }
+        const QStringList lines = run.text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                cursor.insertBlock(cursor.blockFormat(), format);
+            }
+            if (!lines[i].isEmpty()) {
+                cursor.insertText(lines[i], format);
+            }
+        }
+    }
+    if (!oneStep) {
+        cursor.endEditBlock();
+    }
+    return true;
+}

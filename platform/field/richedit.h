@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "color.h"
+#include "incomingtext.h"
+
+class TPopupMenu;
+class TMenuItem;
+
+// The rich-text field. Towards the program it counts its positions in bytes of code page 949,
+// as the copy command walks them: a two-byte character takes two positions and a line break the
+// two of its CR LF (bytepositions.h). Everything that enters it is text of the code page
+// (incomingtext.h), within MaxLength bytes, whichever way it comes: keys, paste, drop, input
+// method, undo and redo.
+//
+// Keys: the shortcuts of the context menu named by PopupMenu come before the field's own keys;
+// every typed character passes OnKeyPress first, and one set to 0 there is dropped. Enter types
+// 13 (with Shift or Alt too), Ctrl+Enter and Ctrl+J type 10, Ctrl+M types 13; 10 and 13 put in a
+// line break. Tab moves the focus.
+class TRichEdit : public QTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
+    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
+    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)
+    Q_PROPERTY(bool FontBold READ FontBold WRITE SetFontBold)
+    Q_PROPERTY(int FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(QString ImeName READ ImeName WRITE SetImeName)
+    Q_PROPERTY(QString PopupMenu READ PopupMenu WRITE SetPopupMenu)
+
+  public:
+    static constexpr TColor kDefaultColor = 0x575757;
+
+    explicit TRichEdit(QWidget* parent = nullptr);
+
+    // Every line followed by CR LF, the last one too, in code page 949; empty exactly when the
+    // field holds no text.
+    std::string LinesText() const;
+    // Byte positions of the whole text: the bytes of each line and a CR LF between lines.
+    int GetTextLen() const;
+
+    // The selection in byte positions. Setting the start leaves an empty selection there;
+    // setting the length keeps the start and then scrolls the caret into view. A position inside
+    // a two-byte character, or between the CR and the LF of a line break, is rounded down to the
+    // character boundary before it.
+    int SelStart() const;
+    void SetSelStart(int start);
+    int SelLength() const;
+    void SetSelLength(int length);
+
+    // The text colour of the selection: clWindowText when its format has the automatic colour,
+    // else the plain colour. A selection whose characters differ reports its first character;
+    // an empty selection (or one of line breaks only) the format that typing there would take.
+    TColor SelAttributesColor() const;
+    // Colours the selected characters; clWindowText gives them the automatic colour. With an
+    // empty selection it sets the format of the text typed next, until the caret moves.
+    void SetSelAttributesColor(TColor color);
+
+    // Makes the field the focused control of its window. Nothing happens when it already has
+    // the focus in the active window. The window is not raised over other programs: when it is
+    // not active, the field takes the keyboard focus once the window is activated.
+    void SetFocus();
+
+    // The background colour.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    QString FontName() const;
+    void SetFontName(const QString& name);
+    // Negative: the character height in pixels.
+    int FontHeight() const;
+    void SetFontHeight(int height);
+    bool FontBold() const;
+    void SetFontBold(bool bold);
+    // The font's colour. When it changes, the field takes its whole font as its default
+    // character format, the format of text typed into the empty field (also taken when the
+    // field is first shown): clWindowText there means the automatic colour.
+    TColor FontColor() const { return fontColor_; }
+    void SetFontColor(TColor color);
+
+    // Byte positions the field accepts; 0: no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length) { maxLength_ = length; }
+    // false: the selection stays highlighted while the field does not have the focus.
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool hide);
+    // false: one line that scrolls sideways with the caret. Never scroll bars.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wrap);
+    // The input method to switch to while the field has the focus. The desktop's input method
+    // framework (fcitx, ibus) has no input methods selectable by name for one window, so the
+    // name is kept and has no effect.
+    QString ImeName() const { return imeName_; }
+    void SetImeName(const QString& name) { imeName_ = name; }
+    // The object name of the TPopupMenu in the field's window that serves as its context menu.
+    QString PopupMenu() const { return popupMenuName_; }
+    void SetPopupMenu(const QString& name);
+    TPopupMenu* ResolvedPopupMenu() const;
+
+  signals:
+    // Each typed character, as one byte of the code page, before the field takes it. A two-byte
+    // character is offered byte by byte, lead byte first; it is dropped when any of its bytes
+    // is set to 0. Bytes the handler changes are decoded again; bytes that no longer form a
+    // character of the code page give "?".
+    void OnKeyPress(QObject* Sender, char& Key);
+    // The background was repainted in a new colour.
+    void ColorApplied(TColor color);
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    TMenuItem* MenuItemFor(const QKeyEvent& event) const;
+    void TakeFontAsDefault();
+    void ApplyPalette();
+    void SetEditorFont(const QFont& font);
+
+    // The format that text entered at `cursor` takes before any colour of its own.
+    QTextCharFormat InsertionFormat(const QTextCursor& cursor) const;
+    QTextCharFormat FirstSelectedFormat(const QTextCursor& cursor) const;
+    int AvailableBytes(const QTextCursor& cursor) const;
+    // Replaces the selection of `cursor` by as much of `runs` as fits; false, with nothing
+    // changed, when not even the first character fits.
+    bool InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs);
+    void InsertTyped(const QString& text);
+
+    // Offers one typed character to OnKeyPress; what the field then receives, or nothing.
+    std::optional<QString> PassKeyPress(const QString& character);
+    void TypeCharacters(const QString& typed);
+    // The characters of a committed input method string after OnKeyPress.
+    QString PassCommitString(const QString& commit);
+    void StepHistory(bool redo);
+
+    TColor color_ = kDefaultColor;
+    TColor fontColor_ = clWindowText;
+    int maxLength_ = 0;
+    bool hideSelection_ = true;
+    bool wordWrap_ = true;
+    bool shown_ = false;
+    QString imeName_;
+    QString popupMenuName_;
+    mutable QPointer<TPopupMenu> popupMenu_;
+    QTextCharFormat defaultFormat_;
+    std::optional<QTextCharFormat> pendingFormat_;
+};

@@ -1,0 +1,49 @@
+#include "typedkeys.h"
+
+namespace field {
+
+QString TypedText(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const bool ctrlOnly =
+        (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::MetaModifier));
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return (modifiers & Qt::ControlModifier) ? QStringLiteral("\n") : QStringLiteral("\r");
+        case Qt::Key_J:
+            if (ctrlOnly) {
+                return QStringLiteral("\n");
+            }
+            break;
+        case Qt::Key_M:
+            if (ctrlOnly) {
+                return QStringLiteral("\r");
+            }
+            break;
+        case Qt::Key_Backspace:
+            if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                return QStringLiteral("\b");
+            }
+            return {};
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return {};
+        default:
+            break;
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || (modifiers & Qt::ControlModifier)) {
+        return {};
+    }
+    const QChar first = text.front();
+    const bool surrogatePair =
+        first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
+    if (first.isPrint() || first.category() == QChar::Other_Format ||
+        first.category() == QChar::Other_PrivateUse || surrogatePair) {
+        return text;
+    }
+    return {};
+}
+
+}  // namespace field

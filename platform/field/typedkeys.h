@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <QString>
+
+namespace field {
+
+// The characters a key types into the field, before OnKeyPress sees them; a null string for keys
+// that type nothing (commands, cursor keys, any key with Ctrl, Tab, which moves the focus).
+// Enter types "\r" (13) with any modifiers but Ctrl, and "\n" (10) with Ctrl; Ctrl+J types "\n"
+// and Ctrl+M "\r"; Backspace types "\b" (8).
+QString TypedText(const QKeyEvent& event);
+
+}  // namespace field

@@ -1,0 +1,511 @@
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <stdexcept>
+
+#include "fieldwindow.h"
+
+namespace {
+
+enum class Path { Typing, Paste, InputMethod, Drop };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Path)
+
+// Everything that puts text into the field: keys and the key-press handler, paste, drop, the
+// input method and the undo history, with the length limit and the code page on each of them.
+class InputTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<FieldWindow> window_;
+    TRichEdit* field_ = nullptr;
+
+    void Paste(const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+    }
+    void PasteHtml(const QString& html) {
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+    }
+    // A drop from another program, proposed as a move.
+    Qt::DropAction Drop(const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        // Drop events go to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(field_->viewport()->rect().center(), Qt::CopyAction | Qt::MoveAction,
+                              &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(field_->viewport(), &enter);
+        QDropEvent drop(QPointF(field_->viewport()->rect().center()),
+                        Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(field_->viewport(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+    void Commit(const QString& commit, const QString& preedit = QString()) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(field_, &event);
+    }
+    void Preedit(const QString& preedit) {
+        QInputMethodEvent event(preedit, {});
+        QCoreApplication::sendEvent(field_, &event);
+    }
+    QString PreeditText() const { return field_->textCursor().block().layout()->preeditAreaText(); }
+    void Enter(Path path, const QString& text) {
+        switch (path) {
+            case Path::Typing:
+                Type(field_, text);
+                break;
+            case Path::Paste:
+                Paste(text);
+                break;
+            case Path::InputMethod:
+                Commit(text);
+                break;
+            case Path::Drop:
+                Drop(text);
+                break;
+        }
+    }
+    void DiscardCarriageReturn() {
+        connect(field_, &TRichEdit::OnKeyPress, this, [](QObject*, char& key) {
+            if (key == '\r') {
+                key = 0;
+            }
+        });
+    }
+
+  private slots:
+    void init() {
+        window_ = std::make_unique<FieldWindow>();
+        field_ = window_->field;
+        ShownExceptions().clear();
+        QVERIFY(ShowWithFocusInField(*window_));
+    }
+    void cleanup() { window_.reset(); }
+
+    void enterAndLineFeed_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("discardCarriageReturn");
+        QTest::addColumn<bool>("lineBreak");
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << true << false;
+        QTest::newRow("Shift+Enter")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << false;
+        QTest::newRow("Alt+Enter")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << true << false;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true << false;
+        QTest::newRow("Ctrl+M") << int(Qt::Key_M) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << true << false;
+        QTest::newRow("Ctrl+Enter")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << true;
+        QTest::newRow("Ctrl+J") << int(Qt::Key_J) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << true << true;
+        QTest::newRow("Enter, nothing discarded") << int(Qt::Key_Return) << none << false << true;
+        QTest::newRow("Shift+Enter, nothing discarded")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << true;
+    }
+    void enterAndLineFeed() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, discardCarriageReturn);
+        QFETCH(bool, lineBreak);
+        if (discardCarriageReturn) {
+            DiscardCarriageReturn();
+        }
+        Type(field_, QStringLiteral("ab"));
+        field_->SetSelStart(1);
+        QTest::keyClick(field_, Qt::Key(key), modifiers);
+        QVERIFY(!field_->document()->toRawText().contains(QChar::LineSeparator));
+        if (lineBreak) {
+            QCOMPARE(Bytes(field_->LinesText()), QByteArray("a\r\nb\r\n"));
+            QCOMPARE(field_->SelStart(), 3);
+        } else {
+            QCOMPARE(Bytes(field_->LinesText()), QByteArray("ab\r\n"));
+            QCOMPARE(field_->SelStart(), 1);
+        }
+    }
+
+    void keyPressSeesCodePageBytes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("keys");
+        QTest::newRow("letter") << "a" << QByteArray("a");
+        QTest::newRow("Hangul syllable") << "한" << QByteArray("\xC7\xD1");
+        QTest::newRow("e with acute") << "é" << QByteArray("?");
+        QTest::newRow("emoji") << "\U0001F600" << QByteArray("?");
+        QTest::newRow("no-break space") << "\u00A0" << QByteArray(" ");
+        QTest::newRow("Enter") << "" << QByteArray("\r");
+    }
+    void keyPressSeesCodePageBytes() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, keys);
+        QByteArray seen;
+        connect(field_, &TRichEdit::OnKeyPress, this, [&](QObject* sender, char& key) {
+            QCOMPARE(sender, field_);
+            seen += key;
+        });
+        if (typed.isEmpty()) {
+            QTest::keyClick(field_, Qt::Key_Return);
+        } else {
+            Type(field_, typed);
+        }
+        QCOMPARE(seen, keys);
+        if (!typed.isEmpty()) {
+            QCOMPARE(Bytes(field_->LinesText()), keys + "\r\n");
+        }
+    }
+
+    void handlerChangesOrDropsTheCharacter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("letter dropped") << "a" << QByteArray("a") << QByteArray("\0", 1) << "";
+        QTest::newRow("lead byte set to 0")
+            << "한" << QByteArray("\xC7") << QByteArray("\0", 1) << "";
+        QTest::newRow("trail byte set to 0")
+            << "한" << QByteArray("\xD1") << QByteArray("\0", 1) << "";
+        QTest::newRow("letter changed") << "a" << QByteArray("a") << QByteArray("b") << "b";
+        QTest::newRow("syllable changed")
+            << "한" << QByteArray("\xC7\xD1") << QByteArray("\xB0\xA1") << "가";
+        QTest::newRow("lead byte left alone")
+            << "a" << QByteArray("a") << QByteArray("\xB0") << "?";
+        QTest::newRow("letter turned into Enter")
+            << "a" << QByteArray("a") << QByteArray("\r") << "\n";
+    }
+    void handlerChangesOrDropsTheCharacter() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, result);
+        int index = 0;
+        connect(field_, &TRichEdit::OnKeyPress, this, [&](QObject*, char& key) {
+            // `from` lists bytes to change in their order; each one is replaced by its match.
+            for (int i = 0; i < from.size(); ++i) {
+                if (key == from[i] && i == index) {
+                    key = to[i];
+                    ++index;
+                    return;
+                }
+            }
+        });
+        Type(field_, QStringLiteral("x") + typed + QStringLiteral("y"));
+        QCOMPARE(field_->toPlainText(), QStringLiteral("x") + result + QStringLiteral("y"));
+    }
+
+    void failingHandlerDropsTheCharacter() {
+        connect(field_, &TRichEdit::OnKeyPress, this, [](QObject*, char& key) {
+            if (key == 'b') {
+                throw std::runtime_error("Key refused");
+            }
+        });
+        Type(field_, QStringLiteral("abc"));
+        QCOMPARE(field_->toPlainText(), QStringLiteral("ac"));
+        QCOMPARE(ShownExceptions(), QStringList{QStringLiteral("Key refused.")});
+    }
+
+    void tabMovesTheFocus() {
+        Type(field_, QStringLiteral("a"));
+        QTest::keyClick(field_, Qt::Key_Tab);
+        QTRY_VERIFY(window_->other->hasFocus());
+        QCOMPARE(field_->toPlainText(), QStringLiteral("a"));
+    }
+
+    void typingStopsAtTheLimit_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QString full(255, u'a');
+        QTest::newRow("256 letters") << QString(300, u'a') << QString(256, u'a');
+        QTest::newRow("128 syllables") << QString(130, u'한') << QString(128, u'한');
+        QTest::newRow("letter after 255") << full + "bc" << full + "b";
+        QTest::newRow("syllable after 255") << full + "한b" << full + "b";
+        QTest::newRow("line break after 255") << full + "\nb" << full + "b";
+        QTest::newRow("line break after 254") << full.left(254) + "\nb" << full.left(254) + "\n";
+    }
+    void typingStopsAtTheLimit() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Type(field_, typed);
+        QCOMPARE(field_->toPlainText(), kept);
+        QVERIFY(field_->GetTextLen() <= 256);
+    }
+
+    void typingOverASelectionAtTheLimit() {
+        Type(field_, QString(256, u'a'));
+        field_->SetSelStart(0);
+        field_->SetSelLength(1);
+        Type(field_, QStringLiteral("한"));
+        QCOMPARE(field_->toPlainText(), QString(256, u'a'));
+        field_->SetSelStart(0);
+        field_->SetSelLength(2);
+        Type(field_, QStringLiteral("한"));
+        QCOMPARE(field_->toPlainText(), QStringLiteral("한") + QString(254, u'a'));
+    }
+
+    void pasteIsCutAtACharacterBoundary_data() {
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("fits") << 0 << "가나 ab"
+                              << "가나 ab";
+        QTest::newRow("syllables cut") << 250 << "가나다라"
+                                       << "가나다";
+        QTest::newRow("half a syllable refused") << 255 << "가"
+                                                 << "";
+        QTest::newRow("letter before a syllable") << 254 << "a가b"
+                                                  << "a";
+        QTest::newRow("too long") << 0 << QString(300, u'b') << QString(256, u'b');
+        QTest::newRow("line break needs two") << 255 << "\r\nb"
+                                              << "";
+        QTest::newRow("line break fits") << 252 << "x\r\nyz"
+                                         << "x\ny";
+        QTest::newRow("line breaks of all kinds") << 0 << "a\rb\nc\r\nd\u2028e\u2029f"
+                                                  << "a\nb\nc\nd\ne\nf";
+    }
+    void pasteIsCutAtACharacterBoundary() {
+        QFETCH(int, filled);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        Type(field_, QString(filled, u'x'));
+        Paste(pasted);
+        QCOMPARE(field_->toPlainText(), QString(filled, u'x') + kept);
+    }
+
+    void pasteReplacesTheSelection() {
+        Type(field_, QString(256, u'a'));
+        field_->SetSelStart(0);
+        field_->SetSelLength(2);
+        Paste(QStringLiteral("가나"));
+        QCOMPARE(field_->toPlainText(), QStringLiteral("가") + QString(254, u'a'));
+    }
+
+    void pastedTextPassesNoKeyPress() {
+        connect(field_, &TRichEdit::OnKeyPress, this, [](QObject*, char& key) { key = 0; });
+        Paste(QStringLiteral("a\r\nb"));
+        QCOMPARE(Bytes(field_->LinesText()), QByteArray("a\r\nb\r\n"));
+    }
+
+    void pastedPlainTextHasTheAutomaticColour() {
+        field_->SetFontColor(clBlack);
+        Type(field_, QStringLiteral("x"));
+        Paste(QStringLiteral("yz"));
+        QCOMPARE(ColorAt(field_, 0, 1), clBlack);
+        QCOMPARE(ColorAt(field_, 1, 1), clWindowText);
+        QCOMPARE(ColorAt(field_, 2, 1), clWindowText);
+    }
+
+    void pastedHtmlGivesItsTextAndTextColours() {
+        PasteHtml(QStringLiteral(
+            "<p><span style=\"color:#ff0000\">가</span>b<img src=\"picture.png\">"
+            "<span style=\"font-family:Courier; font-size:40pt; color:rgba(0,0,255,0.2)\">c</span>"
+            "</p><p>d</p>"));
+        QCOMPARE(field_->toPlainText(), QStringLiteral("가bc\nd"));
+        QCOMPARE(ColorAt(field_, 0, 2), clRed);
+        QCOMPARE(ColorAt(field_, 2, 1), clWindowText);
+        QCOMPARE(ColorAt(field_, 3, 1), clBlue);
+        QCOMPARE(ColorAt(field_, 6, 1), clWindowText);
+        const QString raw = field_->document()->toRawText();
+        QVERIFY(!raw.contains(QChar::ObjectReplacementCharacter));
+        field_->SetSelStart(3);
+        field_->SetSelLength(1);
+        QVERIFY(field_->textCursor().charFormat().font().family() != QStringLiteral("Courier"));
+    }
+
+    void pastedTableGivesItsCellsAsLines() {
+        PasteHtml(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>"));
+        QVERIFY(field_->toPlainText().contains(QStringLiteral("a\nb")));
+        QCOMPARE(field_->document()->rootFrame()->childFrames().size(), 0);
+    }
+
+    void pastedHtmlLoadsNothingItNames() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile sheet(dir.filePath(QStringLiteral("red.css")));
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        sheet.write("p { color: #ff0000; }");
+        sheet.close();
+        const QString html =
+            QStringLiteral(
+                "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
+                "</head><body><p>ab</p></body></html>")
+                .arg(QUrl::fromLocalFile(sheet.fileName()).toString());
+        // A plain document would load the sheet and colour the text red.
+        QTextDocument loading;
+        loading.setHtml(html);
+        QTextCursor probe(&loading);
+        probe.setPosition(1);
+        QCOMPARE(probe.charFormat().foreground().color(), QColor(Qt::red));
+
+        PasteHtml(html);
+        QCOMPARE(field_->toPlainText(), QStringLiteral("ab"));
+        QCOMPARE(ColorAt(field_, 0, 1), clWindowText);
+    }
+
+    void dropFromOutsideIsCutAndTakenAsACopy() {
+        QCOMPARE(Drop(QStringLiteral("가나")), Qt::MoveAction);
+        QCOMPARE(field_->toPlainText(), QStringLiteral("가나"));
+        field_->selectAll();
+        QTest::keyClick(field_, Qt::Key_Delete);
+
+        Type(field_, QString(254, u'a'));
+        QCOMPARE(Drop(QStringLiteral("가나")), Qt::CopyAction);
+        const QString text = field_->toPlainText();
+        QCOMPARE(text.size(), 255);
+        QCOMPARE(text.count(u'가'), 1);
+        QCOMPARE(field_->GetTextLen(), 256);
+    }
+
+    // Needs a windowing system with drag and drop: run in an X server (field_tests_drag).
+    void dragMoveInsideTheFullFieldKeepsTheText() {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QSKIP("The offscreen platform has no drag and drop");
+        }
+        const QString text = QStringLiteral("가나") + QString(252, u'a');
+        Type(field_, text);
+        QCOMPARE(field_->GetTextLen(), 256);
+        field_->SetSelStart(0);
+        field_->SetSelLength(4);
+        QWindow* window = window_->windowHandle();
+        QWidget* viewport = field_->viewport();
+        QTextCursor at(field_->document());
+        at.setPosition(1);
+        const QPoint grab = viewport->mapTo(window_.get(), field_->cursorRect(at).center());
+        at.setPosition(6);
+        const QPoint target = viewport->mapTo(window_.get(), field_->cursorRect(at).center());
+
+        QTest::mousePress(window, Qt::LeftButton, {}, grab);
+        QTimer::singleShot(50, this, [&] {
+            QTest::mouseMove(window, target);
+            QTest::mouseMove(window, target + QPoint(1, 0));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, target + QPoint(1, 0));
+        });
+        // Past the drag distance: the field starts the drag, which runs until the release.
+        QTest::mouseMove(window, grab + QPoint(QApplication::startDragDistance() + 5, 0));
+        QTRY_COMPARE(field_->GetTextLen(), 256);
+        QCOMPARE(field_->toPlainText(),
+                 QString(4, u'a') + QStringLiteral("가나") + QString(248, u'a'));
+    }
+
+    void inputMethodSyllablesEnterTheField() {
+        Preedit(QStringLiteral("ㅇ"));
+        Preedit(QStringLiteral("안"));
+        QCOMPARE(field_->GetTextLen(), 0);
+        QCOMPARE(PreeditText(), QStringLiteral("안"));
+        Commit(QStringLiteral("안"), QStringLiteral("ㄴ"));
+        Preedit(QStringLiteral("녕"));
+        Commit(QStringLiteral("녕"));
+        QCOMPARE(Bytes(field_->LinesText()), QByteArray("\xBE\xC8\xB3\xE7\r\n"));
+        QCOMPARE(PreeditText(), QString());
+        QCOMPARE(field_->SelStart(), 4);
+    }
+
+    void inputMethodCommitIsCutAtTheLimitAndThePreeditStays() {
+        Type(field_, QString(253, u'a'));
+        Commit(QStringLiteral("가나"), QStringLiteral("ㄷ"));
+        QCOMPARE(field_->toPlainText(), QString(253, u'a') + QStringLiteral("가"));
+        QCOMPARE(PreeditText(), QStringLiteral("ㄷ"));
+        Commit(QStringLiteral("다"), QStringLiteral("ㄹ"));
+        QCOMPARE(field_->GetTextLen(), 255);
+        QCOMPARE(PreeditText(), QStringLiteral("ㄹ"));
+        Commit(QStringLiteral("b"));
+        QCOMPARE(field_->GetTextLen(), 256);
+        QCOMPARE(PreeditText(), QString());
+    }
+
+    void inputMethodTakesAtMost128Syllables() {
+        for (int i = 0; i < 130; ++i) {
+            Commit(QStringLiteral("한"));
+        }
+        QCOMPARE(field_->toPlainText(), QString(128, u'한'));
+    }
+
+    void inputMethodCommitTakesTheDefaultFormat() {
+        field_->SetFontColor(clBlack);
+        Commit(QStringLiteral("한"));
+        QCOMPARE(ColorAt(field_, 0, 2), clBlack);
+    }
+
+    void undoCannotGoPastTheLimit() {
+        field_->SetMaxLength(0);
+        Type(field_, QString(10, u'a'));
+        field_->SetMaxLength(5);
+        field_->selectAll();
+        QTest::keyClick(field_, Qt::Key_Delete);
+        QCOMPARE(field_->GetTextLen(), 0);
+        QTest::keyClick(field_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field_->GetTextLen(), 0);
+        field_->SetMaxLength(0);
+        QTest::keyClick(field_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field_->toPlainText(), QString(10, u'a'));
+        const QKeyCombination redo = QKeySequence(QKeySequence::Redo)[0];
+        QTest::keyClick(field_, redo.key(), redo.keyboardModifiers());
+        QCOMPARE(field_->GetTextLen(), 0);
+    }
+
+    void charactersTheCodePageLacksBecomeQuestionMarks_data() {
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const struct {
+            const char* name;
+            Path path;
+        } paths[] = {{"typing", Path::Typing},
+                     {"paste", Path::Paste},
+                     {"input method", Path::InputMethod},
+                     {"drop", Path::Drop}};
+        for (const auto& [name, path] : paths) {
+            QTest::addRow("%s: e with acute", name) << path << "é"
+                                                    << "?";
+            QTest::addRow("%s: emoji", name) << path << "a\U0001F600b"
+                                             << "a?b";
+            QTest::addRow("%s: conjoining jamo", name) << path << "\u1100"
+                                                       << "?";
+            QTest::addRow("%s: tag character", name) << path << "\U000E0041"
+                                                     << "?";
+            QTest::addRow("%s: no-break space", name) << path << "a\u00A0b"
+                                                      << "a b";
+            QTest::addRow("%s: Hangul and letters", name) << path << "한 a"
+                                                          << "한 a";
+            if (path != Path::Typing) {
+                QTest::addRow("%s: control character", name) << path << "a\x01z"
+                                                             << "a?z";
+                QTest::addRow("%s: tab", name) << path << "a\tb"
+                                               << "a\tb";
+            }
+        }
+    }
+    void charactersTheCodePageLacksBecomeQuestionMarks() {
+        QFETCH(Path, path);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        Enter(path, text);
+        QCOMPARE(field_->toPlainText(), kept);
+        QCOMPARE(field_->GetTextLen(), static_cast<int>(field_->LinesText().size()) - 2);
+    }
+};
+
+int RunInputTests(int argc, char** argv) {
+    InputTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "input_test.moc"

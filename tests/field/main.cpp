@@ -1,0 +1,35 @@
+#include <QApplication>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "application.h"
+#include "fieldwindow.h"
+
+// Runs every test class; "--only <class>" runs one, so that Qt Test's own arguments (test
+// function names among them) apply to that class alone.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    TApplication::SetExceptionPresenter([](const QString& text) { ShownExceptions() << text; });
+
+    const std::pair<const char*, int (*)(int, char**)> classes[] = {
+        {"MenuTest", RunMenuTests},
+        {"TextModelTest", RunTextModelTests},
+        {"InputTest", RunInputTests},
+        {"CommandTest", RunCommandTests},
+    };
+    const char* only = nullptr;
+    std::vector<char*> args(argv, argv + argc);
+    if (args.size() >= 3 && std::strcmp(args[1], "--only") == 0) {
+        only = args[2];
+        args.erase(args.begin() + 1, args.begin() + 3);
+    }
+    int failures = 0;
+    for (const auto& [name, run] : classes) {
+        if (!only || std::strcmp(only, name) == 0) {
+            failures += run(static_cast<int>(args.size()), args.data());
+        }
+    }
+    return failures;
+}
