@@ -144,6 +144,38 @@ TEST(EncodeChatMarkup, TrailBytesAreNeverTestedAsLeadBytes) {
     EXPECT_EQ(colored.Encode(), "[charname:\xB3\xC7;1 0 0][charname:a;0 0 1]");
 }
 
+TEST(EncodeChatMarkup, LongLinesChangeColourAnywhere) {
+    // Long plain-ASCII stretches, with colour changes inside them, at their edges and next to
+    // two-byte characters.
+    const std::string line = std::string(40, 'a') + "\xBE\xC8" + std::string(33, 'b');
+    const struct {
+        std::size_t changeAt;  // first byte of the red run
+        std::size_t redLength;
+    } cases[] = {{0, 1},  {31, 1}, {32, 1}, {5, 30}, {31, 2},
+                 {39, 3}, {40, 2}, {42, 1}, {74, 1}, {1, 73}};
+    for (const auto& c : cases) {
+        ColoredText colored = Paint(line, {{c.changeAt, clBlack}, {c.redLength, clRed}});
+        std::string expected;
+        if (c.changeAt > 0) {
+            expected += MakeChatTag(line.substr(0, c.changeAt), clBlack);
+        }
+        expected += MakeChatTag(line.substr(c.changeAt, c.redLength), clRed);
+        if (c.changeAt + c.redLength < line.size()) {
+            expected += MakeChatTag(line.substr(c.changeAt + c.redLength), clBlack);
+        }
+        EXPECT_EQ(colored.Encode(), expected) << c.changeAt << "+" << c.redLength;
+        std::vector<std::pair<int, int>> expectedCalls{{1, 1}};
+        for (int p = 1; p <= 40; ++p) {
+            expectedCalls.emplace_back(p, 1);
+        }
+        expectedCalls.emplace_back(41, 2);
+        for (int p = 43; p <= 75; ++p) {
+            expectedCalls.emplace_back(p, 1);
+        }
+        EXPECT_EQ(colored.calls, expectedCalls) << c.changeAt << "+" << c.redLength;
+    }
+}
+
 TEST(EncodeChatMarkup, AnExceptionFromTheQueryEndsTheWalk) {
     int calls = 0;
     auto failing = [&calls](int, int) -> TColor {
