@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""Start-up time and peak memory of the program against a minimal Qt Widgets program.
+
+    bench/startup/startup.py [--build-dir DIR] [--program PATH] [--minimal PATH] [--runs N]
+
+Both programs run in turn, alternating, in one private X server (Xvfb) without a window
+manager, so that a top-level window is mapped as soon as the program maps it. Each run starts
+the program and waits, on events and without polling, for the X server to report that a window
+carrying the program's process id (_NET_WM_PID) is mapped; the time from starting the process to
+that moment is its start-up time, and the peak resident memory then (VmHWM in /proc/PID/status)
+its memory. The window is then closed as a window manager would close it (WM_DELETE_WINDOW) and
+the program must end with exit code 0. One run of each before the measured ones warms the
+caches of the file system and of fontconfig.
+
+Prints the medians of both programs and the ratios of the program to the minimal one. The exit
+status is 1 when a ratio is over the goal of 1.10.
+"""
+
+import argparse
+import os
+import pathlib
+import select
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    from Xlib import X, Xatom, display, error
+    from Xlib.protocol import event as xevent
+except ImportError:
+    sys.exit("startup.py needs Debian's python3-xlib (scripts/install-deps.sh installs it) "
+             "and runs with Debian's /usr/bin/python3")
+
+RATIO_GOAL = 1.10
+MAP_TIMEOUT_S = 30.0
+EXIT_TIMEOUT_S = 10.0
+
+
+def default_build_dir():
+    return pathlib.Path(__file__).resolve().parents[2] / "build" / "release"
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", type=pathlib.Path, default=default_build_dir(),
+                        help="build tree holding both programs (default: build/release)")
+    parser.add_argument("--program", type=pathlib.Path,
+                        help="the program (default: BUILD_DIR/app/chatcolor)")
+    parser.add_argument("--minimal", type=pathlib.Path,
+                        help="the minimal program (default: BUILD_DIR/bench/startup/minimal_widgets)")
+    parser.add_argument("--runs", type=int, default=15,
+                        help="measured runs of each program, at least 10 (default 15)")
+    arguments = parser.parse_args()
+    if arguments.runs < 10:
+        parser.error("--runs must be at least 10")
+    arguments.program = arguments.program or arguments.build_dir / "app" / "chatcolor"
+    arguments.minimal = arguments.minimal or (
+        arguments.build_dir / "bench" / "startup" / "minimal_widgets")
+    for path in (arguments.program, arguments.minimal):
+        if not os.access(path, os.X_OK):
+            parser.error(f"{path} is not an executable; build it first")
+    return arguments
+
+
+class PrivateDisplay:
+    """An Xvfb of our own, with a connection that hears every window mapped on its root."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb ended before it reported its display")
+            number += chunk
+        os.close(read_end)
+        self.name = f":{number.decode().strip()}"
+        self.connection = display.Display(self.name)
+        self.root = self.connection.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.net_wm_pid = self.connection.intern_atom("_NET_WM_PID")
+        self.wm_protocols = self.connection.intern_atom("WM_PROTOCOLS")
+        self.wm_delete_window = self.connection.intern_atom("WM_DELETE_WINDOW")
+        self.connection.sync()
+
+    def close(self):
+        self.connection.close()
+        self.server.terminate()
+        self.server.wait()
+
+    def pid_of(self, window):
+        try:
+            reply = window.get_full_property(self.net_wm_pid, Xatom.CARDINAL)
+        except error.XError:
+            return None
+        return reply.value[0] if reply and len(reply.value) else None
+
+    def wait_for_mapped_window(self, pid, deadline):
+        """Blocks until a window of process `pid` is mapped; returns it."""
+        while True:
+            while self.connection.pending_events():
+                event = self.connection.next_event()
+                if event.type == X.MapNotify and self.pid_of(event.window) == pid:
+                    return event.window
+            remaining = deadline - time.perf_counter()
+            if remaining <= 0:
+                raise RuntimeError(f"no window of process {pid} was mapped in {MAP_TIMEOUT_S} s")
+            select.select([self.connection.fileno()], [], [], remaining)
+            # Reading the socket queues whatever the server sent.
+            self.connection.pending_events()
+
+    def ask_to_close(self, window):
+        message = xevent.ClientMessage(
+            window=window, client_type=self.wm_protocols,
+            data=(32, [self.wm_delete_window, X.CurrentTime, 0, 0, 0]))
+        window.send_event(message)
+        self.connection.flush()
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status", encoding="ascii") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError(f"/proc/{pid}/status has no VmHWM")
+
+
+def measure(screen, program, environment):
+    """Starts `program`, returns (seconds until its window is mapped, peak KiB then)."""
+    started = time.perf_counter()
+    process = subprocess.Popen([str(program)], env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = screen.wait_for_mapped_window(process.pid, started + MAP_TIMEOUT_S)
+        mapped = time.perf_counter()
+        peak = peak_memory_kib(process.pid)
+        screen.ask_to_close(window)
+        status = process.wait(timeout=EXIT_TIMEOUT_S)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    if status != 0:
+        raise RuntimeError(f"{program} ended with exit code {status} after its window was closed")
+    return mapped - started, peak
+
+
+def main():
+    arguments = parse_arguments()
+    programs = {"chatcolor": arguments.program, "minimal": arguments.minimal}
+    times = {name: [] for name in programs}
+    peaks = {name: [] for name in programs}
+
+    screen = PrivateDisplay()
+    runtime_dir = tempfile.TemporaryDirectory(prefix="startup-bench-")
+    environment = dict(os.environ, DISPLAY=screen.name, QT_QPA_PLATFORM="xcb",
+                       XDG_RUNTIME_DIR=runtime_dir.name)
+    try:
+        for name, program in programs.items():
+            measure(screen, program, environment)
+        for run in range(arguments.runs):
+            # Alternate which one goes first, so that neither always follows the other.
+            order = list(programs) if run % 2 == 0 else list(reversed(programs))
+            for name in order:
+                seconds, peak = measure(screen, programs[name], environment)
+                times[name].append(seconds)
+                peaks[name].append(peak)
+    finally:
+        screen.close()
+        runtime_dir.cleanup()
+
+    print(f"{arguments.runs} runs of each, alternating, in Xvfb without a window manager")
+    print(f"{'':10} {'start to mapped':>18} {'peak memory':>14}")
+    median_time = {name: statistics.median(values) for name, values in times.items()}
+    median_peak = {name: statistics.median(values) for name, values in peaks.items()}
+    for name in programs:
+        low, high = min(times[name]) * 1e3, max(times[name]) * 1e3
+        print(f"{name:10} {median_time[name] * 1e3:9.1f} ms median {median_peak[name] / 1024:8.1f} MiB"
+              f"   (times {low:.1f} to {high:.1f} ms)")
+    time_ratio = median_time["chatcolor"] / median_time["minimal"]
+    peak_ratio = median_peak["chatcolor"] / median_peak["minimal"]
+    print(f"ratio      {time_ratio:9.2f}           {peak_ratio:8.2f}       (goal: at most {RATIO_GOAL:.2f})")
+    missed = [what for what, ratio in (("start-up time", time_ratio), ("peak memory", peak_ratio))
+              if ratio > RATIO_GOAL]
+    if missed:
+        print(f"goal missed: {', '.join(missed)}")
+        return 1
+    print("goal met")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
