@@ -85,6 +85,7 @@ int ClampToDocument(const QTextDocument& document, int position) {
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     setDocument(new FieldDocument(this));
+    document()->setDefaultFont(font());
     document()->setDocumentMargin(1);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -208,7 +209,7 @@ QString TRichEdit::FontName() const {
 void TRichEdit::SetFontName(const QString& name) {
     QFont f = font();
     f.setFamily(name);
-    SetEditorFont(f);
+    setFont(f);
 }
 
 int TRichEdit::FontHeight() const {
@@ -223,7 +224,7 @@ void TRichEdit::SetFontHeight(int height) {
     QFont f = font();
     // The character height for negative values; a positive (cell) height is taken as it is.
     f.setPixelSize(std::abs(height));
-    SetEditorFont(f);
+    setFont(f);
 }
 
 bool TRichEdit::FontBold() const {
@@ -233,7 +234,7 @@ bool TRichEdit::FontBold() const {
 void TRichEdit::SetFontBold(bool bold) {
     QFont f = font();
     f.setBold(bold);
-    SetEditorFont(f);
+    setFont(f);
 }
 
 void TRichEdit::SetFontColor(TColor color) {
@@ -242,10 +243,6 @@ void TRichEdit::SetFontColor(TColor color) {
     }
     fontColor_ = color;
     TakeFontAsDefault();
-}
-
-void TRichEdit::SetEditorFont(const QFont& font) {
-    setFont(font);
 }
 
 void TRichEdit::TakeFontAsDefault() {
@@ -317,6 +314,10 @@ bool TRichEdit::event(QEvent* event) {
             event->accept();
             return true;
         }
+    } else if (event->type() == QEvent::ApplicationPaletteChange) {
+        const bool handled = QTextEdit::event(event);
+        ApplyPalette();  // a system colour as background follows the desktop's scheme
+        return handled;
     } else if (event->type() == QEvent::KeyPress) {
         if (TMenuItem* item = MenuItemFor(*static_cast<QKeyEvent*>(event))) {
             event->accept();
@@ -591,13 +592,17 @@ bool TRichEdit::InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs
         return false;
     }
     const QTextCharFormat base = InsertionFormat(cursor);
-    const bool oneStep =
-        !cursor.hasSelection() && runs.size() == 1 && !runs.front().text.contains(u'\n');
+    const bool oneStep = !cursor.hasSelection() && !document()->isEmpty() && runs.size() == 1 &&
+                         !runs.front().text.contains(u'\n');
     // A single piece of typing is left to merge with the typing before it in the undo history.
     if (!oneStep) {
         cursor.beginEditBlock();
     }
     cursor.removeSelectedText();
+    if (document()->isEmpty()) {
+        // The first line's break then reads in the format of its text, as later lines' do.
+        cursor.setBlockCharFormat(base);
+    }
     for (const field::TextRun& run : runs) {
         QTextCharFormat format = base;
         if (run.kind == field::RunColor::Automatic) {

@@ -132,7 +132,6 @@ class TRichEdit : public QTextEdit {
     TMenuItem* MenuItemFor(const QKeyEvent& event) const;
     void TakeFontAsDefault();
     void ApplyPalette();
-    void SetEditorFont(const QFont& font);
 
     // The format that text entered at `cursor` takes before any colour of its own.
     QTextCharFormat InsertionFormat(const QTextCursor& cursor) const;

@@ -212,6 +212,21 @@ class InputTest : public QObject {
         QCOMPARE(field_->toPlainText(), QStringLiteral("x") + result + QStringLiteral("y"));
     }
 
+    void backspaceIsOfferedAsCharacter8() {
+        bool discard = true;
+        connect(field_, &TRichEdit::OnKeyPress, this, [&](QObject*, char& key) {
+            if (key == '\b' && discard) {
+                key = 0;
+            }
+        });
+        Type(field_, QStringLiteral("ab"));
+        QTest::keyClick(field_, Qt::Key_Backspace);
+        QCOMPARE(field_->toPlainText(), QStringLiteral("ab"));
+        discard = false;
+        QTest::keyClick(field_, Qt::Key_Backspace);
+        QCOMPARE(field_->toPlainText(), QStringLiteral("a"));
+    }
+
     void failingHandlerDropsTheCharacter() {
         connect(field_, &TRichEdit::OnKeyPress, this, [](QObject*, char& key) {
             if (key == 'b') {

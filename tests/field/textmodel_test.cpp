@@ -227,6 +227,24 @@ class TextModelTest : public QObject {
         QCOMPARE(ColorAt(field_, 2, 1), clRed);
     }
 
+    void lineBreakCellsReadTheColourOfTheTextBeforeThem() {
+        field_->SetFontColor(clBlack);
+        Type(field_, QStringLiteral("ab"));
+        field_->SetSelStart(0);
+        field_->SetSelLength(2);
+        field_->SetSelAttributesColor(clRed);
+        QTest::keyClick(field_, Qt::Key_End);
+        Type(field_, QStringLiteral("\n"));
+        QTest::keyClick(field_, Qt::Key_Home, Qt::ControlModifier);
+        Type(field_, QStringLiteral("\n"));
+        QCOMPARE(Bytes(field_->LinesText()), QByteArray("\r\nab\r\n\r\n"));
+        // CR and LF of the empty first line, then a, b, CR and LF after the red text.
+        const TColor expected[] = {clBlack, clBlack, clRed, clRed, clRed, clRed};
+        for (int cell = 0; cell < 6; ++cell) {
+            QCOMPARE(ColorAt(field_, cell, 1), expected[cell]);
+        }
+    }
+
     void emptySelectionReadsTheTypingFormatThere() {
         Type(field_, QStringLiteral("ab"));
         field_->SetSelStart(1);
