@@ -23,7 +23,8 @@ class TMenuItem;
 // method, undo and redo.
 //
 // Keys: the shortcuts of the context menu named by PopupMenu come before the field's own keys;
-// every typed character passes OnKeyPress first, and one set to 0 there is dropped. Enter types
+// every typed character, from a key or committed by the input method (pasted and dropped text
+// are not typed), passes OnKeyPress first, and one set to 0 there is dropped. Enter types
 // 13 (with Shift or Alt too), Ctrl+Enter and Ctrl+J type 10, Ctrl+M types 13; 10 and 13 put in a
 // line break. Tab moves the focus.
 class TRichEdit : public QTextEdit {
