@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -224,6 +225,35 @@ private slots:
         Form1->N3->trigger();
         QCOMPARE(background->openedWith, QColor(255, 128, 0));
         QCOMPARE(field()->Color(), 0x575757);
+    }
+
+    void backgroundCommandWithTheCurrentBackgroundSendsNothing() {
+        QSignalSpy applied(field(), &TRichEdit::ColorApplied);
+        std::unique_ptr<DialogAnswer> same(AnswerColorDialog(QColor(0x57, 0x57, 0x57)));
+        Form1->N3->trigger();
+        QVERIFY(same->shown);
+        QCOMPARE(applied.count(), 0);
+        std::unique_ptr<DialogAnswer> other(AnswerColorDialog(QColor(0x10, 0x20, 0x30)));
+        Form1->N3->trigger();
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(field()->Color(), RGB(0x10, 0x20, 0x30));
+    }
+
+    void aFullColourBoxIsReportedAndLeftWithNoEntrySelected() {
+        field()->setFocus();
+        QTest::keyClicks(field(), "ab");
+        Form1->ColorBox->SetCapacity(Form1->ColorBox->Colors().Count());
+        std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
+        Form1->btnColor->click();
+        QCOMPARE(ShownExceptions(), QStringList{"Unable to insert a line."});
+        QCOMPARE(Form1->ColorBox->Colors().Count(), 16);
+        QCOMPARE(Form1->ColorBox->Selected(), clNoEntrySelected);
+        QCOMPARE(ColourAt(0, 2), clBlack);
+        // The window goes on working: the user chooses an entry again.
+        Form1->ColorBox->setFocus();
+        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
+        QCOMPARE(Form1->ColorBox->Selected(), clRed);
+        QCOMPARE(QApplication::focusWidget(), field());
     }
 
     void ctrlBInTheColourBoxDoesNothing() {
