@@ -253,7 +253,7 @@ private slots:
         Form1->ColorBox->setFocus();
         QTest::keyClick(Form1->ColorBox, Qt::Key_R);
         QCOMPARE(Form1->ColorBox->Selected(), clRed);
-        QCOMPARE(QApplication::focusWidget(), field());
+        QTRY_COMPARE(QApplication::focusWidget(), field());
     }
 
     void ctrlBInTheColourBoxDoesNothing() {
