@@ -38,49 +38,42 @@ int TextBytes(QStringView text) {
     return bytes;
 }
 
-int DocumentBytes(const QTextDocument& document) {
+ByteMap::ByteMap(const QTextDocument& document) {
     int bytes = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        bytes += TextBytes(block.text());
+        for (const QChar c : block.text()) {
+            offsets_.push_back(bytes);
+            bytes += CharBytes(c);
+        }
+        offsets_.push_back(bytes);  // the end of the line, before its CR LF
         if (block.next().isValid()) {
             bytes += kLineBreakBytes;
         }
     }
-    return bytes;
+}
+
+int ByteMap::ByteOffsetOf(int position) const {
+    const int last = static_cast<int>(offsets_.size()) - 1;
+    return offsets_[static_cast<std::size_t>(std::clamp(position, 0, last))];
+}
+
+int ByteMap::PositionOfByte(int byteOffset) const {
+    // The last position at or before the offset: offsets inside a character or a line break
+    // round down to its start.
+    const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), std::max(byteOffset, 0));
+    return static_cast<int>(after - offsets_.begin()) - 1;
+}
+
+int DocumentBytes(const QTextDocument& document) {
+    return ByteMap(document).DocumentBytes();
 }
 
 int ByteOffsetOf(const QTextDocument& document, int position) {
-    int bytes = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const int start = block.position();
-        if (position <= start + text.size() || !block.next().isValid()) {
-            const int inBlock = std::clamp(position - start, 0, static_cast<int>(text.size()));
-            return bytes + TextBytes(QStringView(text).left(inBlock));
-        }
-        bytes += TextBytes(text) + kLineBreakBytes;
-    }
-    return bytes;
+    return ByteMap(document).ByteOffsetOf(position);
 }
 
 int PositionOfByte(const QTextDocument& document, int byteOffset) {
-    int bytes = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const int start = block.position();
-        for (int i = 0; i < text.size(); ++i) {
-            const int width = CharBytes(text[i]);
-            if (bytes + width > byteOffset) {
-                return start + i;
-            }
-            bytes += width;
-        }
-        if (bytes + kLineBreakBytes > byteOffset || !block.next().isValid()) {
-            return start + static_cast<int>(text.size());
-        }
-        bytes += kLineBreakBytes;
-    }
-    return 0;
+    return ByteMap(document).PositionOfByte(byteOffset);
 }
 
 std::string LinesTextOf(const QTextDocument& document) {

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <string>
+#include <vector>
 
 // The field counts its positions in bytes of code page 949: a character takes one position when
 // it is ASCII and two otherwise (every other character the code page holds is a two-byte one),
@@ -18,6 +19,22 @@ constexpr int CharBytes(QChar c) {
     return c.unicode() < 0x80 ? 1 : 2;
 }
 int TextBytes(QStringView text);
+
+// The byte offset of every document position of one state of a document, for translating many
+// positions without walking the document each time.
+class ByteMap {
+  public:
+    explicit ByteMap(const QTextDocument& document);
+
+    int DocumentBytes() const { return offsets_.back(); }
+    // Document positions mapped, the end of each line included: the document's character count.
+    int Positions() const { return static_cast<int>(offsets_.size()); }
+    int ByteOffsetOf(int position) const;
+    int PositionOfByte(int byteOffset) const;
+
+  private:
+    std::vector<int> offsets_;  // by document position, up to the end of the text
+};
 
 // Bytes of the whole text: each line's bytes plus a CR LF between lines.
 int DocumentBytes(const QTextDocument& document);

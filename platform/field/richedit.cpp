@@ -94,8 +94,30 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     ApplyPalette();
     TakeFontAsDefault();
     // The format set for the next typed text holds until the caret moves.
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { pendingFormat_.reset(); });
-    connect(this, &QTextEdit::selectionChanged, this, [this] { pendingFormat_.reset(); });
+    // Whoever moves the widget's own cursor after the program set a selection has the last word.
+    const auto cursorMoved = [this] {
+        pendingFormat_.reset();
+        selectionFromCode_.reset();
+    };
+    connect(this, &QTextEdit::cursorPositionChanged, this, cursorMoved);
+    connect(this, &QTextEdit::selectionChanged, this, cursorMoved);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) {
+                byteMap_.reset();
+                formatMap_.reset();
+                if (selectionFromCode_) {
+                    // As a cursor would: moved along by the text changed before it.
+                    const auto shift = [&](int& position) {
+                        if (position >= from + removed) {
+                            position += added - removed;
+                        } else if (position > from) {
+                            position = from;
+                        }
+                    };
+                    shift(selectionFromCode_->range.start);
+                    shift(selectionFromCode_->range.end);
+                }
+            });
 }
 
 std::string TRichEdit::LinesText() const {
@@ -103,44 +125,90 @@ std::string TRichEdit::LinesText() const {
 }
 
 int TRichEdit::GetTextLen() const {
-    return field::DocumentBytes(*document());
+    return Bytes().DocumentBytes();
 }
 
 int TRichEdit::SelStart() const {
-    return field::ByteOffsetOf(*document(), textCursor().selectionStart());
+    return Bytes().ByteOffsetOf(Selection().start);
 }
 
 int TRichEdit::SelLength() const {
-    const QTextCursor cursor = textCursor();
-    return field::ByteOffsetOf(*document(), cursor.selectionEnd()) -
-           field::ByteOffsetOf(*document(), cursor.selectionStart());
+    const SelectionRange selection = Selection();
+    return Bytes().ByteOffsetOf(selection.end) - Bytes().ByteOffsetOf(selection.start);
 }
 
 void TRichEdit::SetSelStart(int start) {
-    QTextCursor cursor(document());
-    cursor.setPosition(field::PositionOfByte(*document(), start));
-    setTextCursor(cursor);
-    pendingFormat_.reset();
+    const int position = Bytes().PositionOfByte(start);
+    SetSelectionFromCode({position, position}, false);
 }
 
 void TRichEdit::SetSelLength(int length) {
-    const int start = textCursor().selectionStart();
-    const int startByte = field::ByteOffsetOf(*document(), start);
+    const int start = Selection().start;
+    const int end = Bytes().PositionOfByte(Bytes().ByteOffsetOf(start) + std::max(length, 0));
+    SetSelectionFromCode({start, end}, true);
+}
+
+const field::ByteMap& TRichEdit::Bytes() const {
+    if (!byteMap_ || byteMap_->Positions() != document()->characterCount()) {
+        byteMap_.emplace(*document());
+    }
+    return *byteMap_;
+}
+
+const field::FormatMap& TRichEdit::Formats() const {
+    if (!formatMap_) {
+        formatMap_.emplace(*document());
+    }
+    return *formatMap_;
+}
+
+TRichEdit::SelectionRange TRichEdit::Selection() const {
+    if (selectionFromCode_) {
+        return selectionFromCode_->range;
+    }
+    const QTextCursor cursor = textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+void TRichEdit::SetSelectionFromCode(SelectionRange range, bool scrollToCaret) {
+    if (!selectionFromCode_) {
+        QMetaObject::invokeMethod(this, &TRichEdit::ShowSelectionFromCode, Qt::QueuedConnection);
+        selectionFromCode_.emplace();
+    }
+    selectionFromCode_->range = range;
+    selectionFromCode_->scrollToCaret |= scrollToCaret;
+    pendingFormat_.reset();
+}
+
+void TRichEdit::ShowSelectionFromCode() {
+    if (!selectionFromCode_) {
+        return;
+    }
+    const SelectionFromCode selection = *selectionFromCode_;
+    selectionFromCode_.reset();
     QTextCursor cursor(document());
-    cursor.setPosition(start);
-    cursor.setPosition(field::PositionOfByte(*document(), startByte + std::max(length, 0)),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(selection.range.start);
+    cursor.setPosition(selection.range.end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     pendingFormat_.reset();
-    ensureCursorVisible();
+    if (selection.scrollToCaret) {
+        ensureCursorVisible();
+    }
 }
 
 TColor TRichEdit::SelAttributesColor() const {
-    const QTextCursor cursor = textCursor();
-    return ColorOf(cursor.hasSelection() ? FirstSelectedFormat(cursor) : InsertionFormat(cursor));
+    const SelectionRange selection = Selection();
+    if (const QTextCharFormat* format = Formats().FirstIn(selection.start, selection.end)) {
+        return ColorOf(*format);
+    }
+    // Nothing but line breaks selected, or nothing at all: the format typing there would take.
+    QTextCursor at(document());
+    at.setPosition(selection.start);
+    return ColorOf(InsertionFormat(at));
 }
 
 void TRichEdit::SetSelAttributesColor(TColor color) {
+    ShowSelectionFromCode();
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         QTextCharFormat format = InsertionFormat(cursor);
@@ -303,7 +371,13 @@ TMenuItem* TRichEdit::MenuItemFor(const QKeyEvent& event) const {
     return menu ? menu->FindShortCut(ShortCutOf(event)) : nullptr;
 }
 
+bool TRichEdit::viewportEvent(QEvent* event) {
+    ShowSelectionFromCode();
+    return QTextEdit::viewportEvent(event);
+}
+
 bool TRichEdit::event(QEvent* event) {
+    ShowSelectionFromCode();
     if (event->type() == QEvent::ShortcutOverride) {
         // Claimed here, the key comes back as a key press: a menu item's key, where the item
         // runs, and the Ctrl keys that type a line break. Other keys go as Qt decides, so that
@@ -531,6 +605,7 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
+    ShowSelectionFromCode();
     if (!source) {
         return;
     }
@@ -546,20 +621,13 @@ QVariant TRichEdit::loadResource(int /*type*/, const QUrl& /*name*/) {
 }
 
 QTextCharFormat TRichEdit::FirstSelectedFormat(const QTextCursor& cursor) const {
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() > start && fragment.position() < end) {
-                return fragment.charFormat();
-            }
-        }
+    if (const QTextCharFormat* format =
+            Formats().FirstIn(cursor.selectionStart(), cursor.selectionEnd())) {
+        return *format;
     }
     // Line breaks only: the format typing at the selection's start would take.
     QTextCursor at(document());
-    at.setPosition(start);
+    at.setPosition(cursor.selectionStart());
     return InsertionFormat(at);
 }
 
@@ -581,8 +649,8 @@ int TRichEdit::AvailableBytes(const QTextCursor& cursor) const {
     if (maxLength_ <= 0) {
         return INT_MAX;
     }
-    const int selected = field::ByteOffsetOf(*document(), cursor.selectionEnd()) -
-                         field::ByteOffsetOf(*document(), cursor.selectionStart());
+    const int selected =
+        Bytes().ByteOffsetOf(cursor.selectionEnd()) - Bytes().ByteOffsetOf(cursor.selectionStart());
     return maxLength_ - (GetTextLen() - selected);
 }
 

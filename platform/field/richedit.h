@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bytepositions.h"
 #include "color.h"
+#include "formatmap.h"
 #include "incomingtext.h"
 
 class TPopupMenu;
@@ -120,6 +122,7 @@ class TRichEdit : public QTextEdit {
 
   protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -130,6 +133,28 @@ class TRichEdit : public QTextEdit {
     QVariant loadResource(int type, const QUrl& name) override;
 
   private:
+    // The selection set from code. Moving Qt's own cursor measures the line several times (to
+    // repaint the old and the new selection, to scroll, to tell the input method), which makes
+    // the copy command's walk over a full line cost milliseconds. A selection set from code is
+    // kept here, read back from here, and handed to the widget once, before the next event
+    // reaches the field, or as soon as the field changes its text. A later move of the widget's own
+    // cursor replaces it; text changed before it moves it along.
+    struct SelectionRange {
+        int start = 0;
+        int end = 0;  // where the caret is
+    };
+    struct SelectionFromCode {
+        SelectionRange range;
+        bool scrollToCaret = false;
+    };
+    // The selection in document positions, as set from code or else as the widget has it.
+    SelectionRange Selection() const;
+    void SetSelectionFromCode(SelectionRange range, bool scrollToCaret);
+    void ShowSelectionFromCode();
+    // Byte positions and character formats of the text as it stands; made again after a change.
+    const field::ByteMap& Bytes() const;
+    const field::FormatMap& Formats() const;
+
     TMenuItem* MenuItemFor(const QKeyEvent& event) const;
     void TakeFontAsDefault();
     void ApplyPalette();
@@ -161,4 +186,7 @@ class TRichEdit : public QTextEdit {
     mutable QPointer<TPopupMenu> popupMenu_;
     QTextCharFormat defaultFormat_;
     std::optional<QTextCharFormat> pendingFormat_;
+    std::optional<SelectionFromCode> selectionFromCode_;
+    mutable std::optional<field::ByteMap> byteMap_;
+    mutable std::optional<field::FormatMap> formatMap_;
 };

@@ -15,7 +15,11 @@ class TextModelTest : public QObject {
     std::unique_ptr<FieldWindow> window_;
     TRichEdit* field_ = nullptr;
 
-    QString SelectedText() const { return field_->textCursor().selectedText(); }
+    // What the widget shows selected; a selection set from code reaches it before the next event.
+    QString SelectedText() const {
+        QCoreApplication::sendPostedEvents(field_, QEvent::MetaCall);
+        return field_->textCursor().selectedText();
+    }
 
   private slots:
     void init() {
@@ -99,11 +103,37 @@ class TextModelTest : public QObject {
         QCOMPARE(field_->SelLength(), 3);
     }
 
+    void selectionFromCodeMovesWithTextChangedBeforeIt() {
+        Type(field_, QStringLiteral("a한cd"));
+        QTest::keyClick(field_, Qt::Key_Home);  // the widget's own caret stays before the change
+        field_->SetSelStart(3);
+        field_->SetSelLength(1);
+        QTextCursor elsewhere(field_->document());
+        elsewhere.setPosition(1);
+        elsewhere.insertText(QStringLiteral("xy"));
+        QCOMPARE(field_->SelStart(), 5);
+        QCOMPARE(field_->SelLength(), 1);
+        QCOMPARE(SelectedText(), QStringLiteral("c"));
+    }
+
+    void theWidgetsOwnSelectionAfterOneFromCodeWins() {
+        Type(field_, QStringLiteral("abcd"));
+        field_->SetSelStart(1);
+        field_->SetSelLength(1);
+        field_->selectAll();
+        QCOMPARE(field_->SelStart(), 0);
+        QCOMPARE(field_->SelLength(), 4);
+        QCOMPARE(SelectedText(), QStringLiteral("abcd"));
+    }
+
     void settingTheLengthScrollsTheCaretIntoView() {
         Type(field_, QString(120, u'가'));
+        // The widget shows a selection set from code, and scrolls to it, before the next event.
         field_->SetSelStart(0);
+        QCoreApplication::sendPostedEvents(field_, QEvent::MetaCall);
         QCOMPARE(field_->horizontalScrollBar()->value(), 0);
         field_->SetSelLength(240);
+        QCoreApplication::sendPostedEvents(field_, QEvent::MetaCall);
         QVERIFY(field_->horizontalScrollBar()->value() > 0);
         // One line that scrolls sideways, with no scroll bar shown.
         QCOMPARE(field_->document()->blockCount(), 1);

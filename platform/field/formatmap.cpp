@@ -1,0 +1,30 @@
+#include "formatmap.h"
+
+#include <QTextBlock>
+#include <QTextFragment>
+
+#include <algorithm>
+
+namespace field {
+
+FormatMap::FormatMap(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = fragment.position();
+            stretches_.push_back({start, start + fragment.length(), fragment.charFormat()});
+        }
+    }
+}
+
+const QTextCharFormat* FormatMap::FirstIn(int start, int end) const {
+    const auto stretch =
+        std::upper_bound(stretches_.begin(), stretches_.end(), start,
+                         [](int position, const Stretch& s) { return position < s.end; });
+    if (stretch == stretches_.end() || stretch->start >= end) {
+        return nullptr;
+    }
+    return &stretch->format;
+}
+
+}  // namespace field
