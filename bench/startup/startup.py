@@ -8,7 +8,8 @@ manager, so that a top-level window is mapped as soon as the program maps it. Ea
 the program and waits, on events and without polling, for the X server to report that a window
 carrying the program's process id (_NET_WM_PID) is mapped; the time from starting the process to
 that moment is its start-up time, and the peak resident memory then (VmHWM in /proc/PID/status)
-its memory. The window is then closed as a window manager would close it (WM_DELETE_WINDOW) and
+its memory; the main thread's processor time until then (/proc/PID/schedstat) is shown too, as
+it varies less with the load of the machine. The window is then closed as a window manager would close it (WM_DELETE_WINDOW) and
 the program must end with exit code 0. One run of each before the measured ones warms the
 caches of the file system and of fontconfig.
 
@@ -50,8 +51,8 @@ def parse_arguments():
                         help="the program (default: BUILD_DIR/app/chatcolor)")
     parser.add_argument("--minimal", type=pathlib.Path,
                         help="the minimal program (default: BUILD_DIR/bench/startup/minimal_widgets)")
-    parser.add_argument("--runs", type=int, default=15,
-                        help="measured runs of each program, at least 10 (default 15)")
+    parser.add_argument("--runs", type=int, default=30,
+                        help="measured runs of each program, at least 10 (default 30)")
     arguments = parser.parse_args()
     if arguments.runs < 10:
         parser.error("--runs must be at least 10")
@@ -132,8 +133,14 @@ def peak_memory_kib(pid):
     raise RuntimeError(f"/proc/{pid}/status has no VmHWM")
 
 
+def main_thread_cpu_seconds(pid):
+    with open(f"/proc/{pid}/schedstat", encoding="ascii") as schedstat:
+        return int(schedstat.read().split()[0]) / 1e9
+
+
 def measure(screen, program, environment):
-    """Starts `program`, returns (seconds until its window is mapped, peak KiB then)."""
+    """Starts `program`; returns the seconds until its window is mapped, the peak KiB then and
+    the main thread's processor seconds until then."""
     started = time.perf_counter()
     process = subprocess.Popen([str(program)], env=environment,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -141,6 +148,7 @@ def measure(screen, program, environment):
         window = screen.wait_for_mapped_window(process.pid, started + MAP_TIMEOUT_S)
         mapped = time.perf_counter()
         peak = peak_memory_kib(process.pid)
+        cpu = main_thread_cpu_seconds(process.pid)
         screen.ask_to_close(window)
         status = process.wait(timeout=EXIT_TIMEOUT_S)
     finally:
@@ -149,7 +157,7 @@ def measure(screen, program, environment):
             process.wait()
     if status != 0:
         raise RuntimeError(f"{program} ended with exit code {status} after its window was closed")
-    return mapped - started, peak
+    return mapped - started, peak, cpu
 
 
 def main():
@@ -157,6 +165,7 @@ def main():
     programs = {"chatcolor": arguments.program, "minimal": arguments.minimal}
     times = {name: [] for name in programs}
     peaks = {name: [] for name in programs}
+    cpus = {name: [] for name in programs}
 
     screen = PrivateDisplay()
     runtime_dir = tempfile.TemporaryDirectory(prefix="startup-bench-")
@@ -169,24 +178,27 @@ def main():
             # Alternate which one goes first, so that neither always follows the other.
             order = list(programs) if run % 2 == 0 else list(reversed(programs))
             for name in order:
-                seconds, peak = measure(screen, programs[name], environment)
+                seconds, peak, cpu = measure(screen, programs[name], environment)
                 times[name].append(seconds)
                 peaks[name].append(peak)
+                cpus[name].append(cpu)
     finally:
         screen.close()
         runtime_dir.cleanup()
 
-    print(f"{arguments.runs} runs of each, alternating, in Xvfb without a window manager")
-    print(f"{'':10} {'start to mapped':>18} {'peak memory':>14}")
+    print(f"{arguments.runs} runs of each, alternating, in Xvfb without a window manager; medians")
+    print(f"{'':10} {'start to mapped':>16} {'peak memory':>12} {'main thread CPU':>16}")
     median_time = {name: statistics.median(values) for name, values in times.items()}
     median_peak = {name: statistics.median(values) for name, values in peaks.items()}
+    median_cpu = {name: statistics.median(values) for name, values in cpus.items()}
     for name in programs:
-        low, high = min(times[name]) * 1e3, max(times[name]) * 1e3
-        print(f"{name:10} {median_time[name] * 1e3:9.1f} ms median {median_peak[name] / 1024:8.1f} MiB"
-              f"   (times {low:.1f} to {high:.1f} ms)")
+        print(f"{name:10} {median_time[name] * 1e3:13.1f} ms {median_peak[name] / 1024:8.1f} MiB"
+              f" {median_cpu[name] * 1e3:13.1f} ms")
     time_ratio = median_time["chatcolor"] / median_time["minimal"]
     peak_ratio = median_peak["chatcolor"] / median_peak["minimal"]
-    print(f"ratio      {time_ratio:9.2f}           {peak_ratio:8.2f}       (goal: at most {RATIO_GOAL:.2f})")
+    cpu_ratio = median_cpu["chatcolor"] / median_cpu["minimal"]
+    print(f"{'ratio':10} {time_ratio:16.2f} {peak_ratio:12.2f} {cpu_ratio:16.2f}"
+          f"   (goal: at most {RATIO_GOAL:.2f} for time and memory)")
     missed = [what for what, ratio in (("start-up time", time_ratio), ("peak memory", peak_ratio))
               if ratio > RATIO_GOAL]
     if missed:
