@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
+# each with a line of Korean and Latin text typed and partly coloured red. Runs the program
+# in a private X server with openbox, so the window has its frame and caption; the screen is
+# large enough for the doubled window where the form places it.
+#
+#     docs/screenshots.sh [path/to/chatcolor]     (default: build/release/app/chatcolor)
+#
+# Needs xvfb, openbox, xdotool, x11-utils and imagemagick.
+set -euo pipefail
+docs=$(cd "$(dirname "$0")" && pwd)
+program=${1:-$docs/../build/release/app/chatcolor}
+
+fd_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$fd_file")"
+rm -f "$fd_file"
+openbox >/dev/null 2>&1 &
+wm=$!
+app=
+trap 'kill $app $wm $xvfb 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+done
+
+# Sets X, Y, WIDTH and HEIGHT to a window's client area on the screen. (xdotool's geometry of
+# a framed window is off by the frame.)
+client_geometry() {
+    eval "$(xwininfo -id "$1" | awk -F: '
+        /Absolute upper-left X/ {print "X=" $2+0} /Absolute upper-left Y/ {print "Y=" $2+0}
+        /Width/ {print "WIDTH=" $2+0} /Height/ {print "HEIGHT=" $2+0}')"
+}
+
+# Prints the frame of a client window, caption included, as WIDTHxHEIGHT+X+Y.
+frame_geometry() {
+    local left right top bottom
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' |
+        awk -F' = ' '{print $2}')
+    client_geometry "$1"
+    echo "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))"
+}
+
+# shot <scale> <output>: starts the program at a scale, types and colours a line, saves the frame.
+shot() {
+    local scale=$1 output=$2 window
+    QT_SCALE_FACTOR=$scale "$program" &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "색상글" | head -n1)
+    xdotool windowactivate --sync "$window"
+    sleep 0.5
+    client_geometry "$window"
+    xdotool mousemove --sync $((X + 200 * scale)) $((Y + 11 * scale)) click 1
+    sleep 0.2
+    xdotool type --delay 50 '안녕하세요 abc'
+    xdotool key --delay 50 shift+Left shift+Left shift+Left
+    xdotool key --delay 50 shift+Tab
+    xdotool type --delay 50 r
+    sleep 0.3
+    # Away from the selection, so the colours show as they are.
+    xdotool key --delay 50 End
+    xdotool mousemove 0 0
+    sleep 0.5
+    import -window root -crop "$(frame_geometry "$window")" +repage "$output"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+}
+
+shot 1 "$docs/screenshot.png"
+shot 2 "$docs/screenshot-2x.png"
+echo "wrote $docs/screenshot.png and $docs/screenshot-2x.png"
