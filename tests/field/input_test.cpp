@@ -399,6 +399,9 @@ class InputTest : public QObject {
         QCOMPARE(field_->GetTextLen(), 256);
         field_->SetSelStart(0);
         field_->SetSelLength(4);
+        // The widget shows the selection, scrolled into view, before the next event: the points
+        // to press and release are taken from that view.
+        QCoreApplication::sendPostedEvents(field_, QEvent::MetaCall);
         QWindow* window = window_->windowHandle();
         QWidget* viewport = field_->viewport();
         QTextCursor at(field_->document());
