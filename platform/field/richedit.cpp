@@ -186,10 +186,15 @@ void TRichEdit::ShowSelectionFromCode() {
     }
     const SelectionFromCode selection = *selectionFromCode_;
     selectionFromCode_.reset();
+    // Shown as the program set it: the start first, then the whole selection, so that the view
+    // scrolls as it would have for each of them.
     QTextCursor cursor(document());
     cursor.setPosition(selection.range.start);
-    cursor.setPosition(selection.range.end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+    if (selection.range.end != selection.range.start) {
+        cursor.setPosition(selection.range.end, QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
     pendingFormat_.reset();
     if (selection.scrollToCaret) {
         ensureCursorVisible();
