@@ -103,17 +103,21 @@ class PrivateDisplay:
             return None
         return reply.value[0] if reply and len(reply.value) else None
 
-    def wait_for_mapped_window(self, pid, deadline):
-        """Blocks until a window of process `pid` is mapped; returns it."""
+    def wait_for_mapped_window(self, process, deadline):
+        """Blocks until a window of `process` is mapped; returns it."""
         while True:
             while self.connection.pending_events():
                 event = self.connection.next_event()
-                if event.type == X.MapNotify and self.pid_of(event.window) == pid:
+                if event.type == X.MapNotify and self.pid_of(event.window) == process.pid:
                     return event.window
+            if process.poll() is not None:
+                raise RuntimeError(f"{process.args[0]} ended with exit code {process.returncode} "
+                                   "before it mapped a window")
             remaining = deadline - time.perf_counter()
             if remaining <= 0:
-                raise RuntimeError(f"no window of process {pid} was mapped in {MAP_TIMEOUT_S} s")
-            select.select([self.connection.fileno()], [], [], remaining)
+                raise RuntimeError(f"{process.args[0]} mapped no window in {MAP_TIMEOUT_S} s")
+            # Wakes for the server's events; the short limit notices a program that ended.
+            select.select([self.connection.fileno()], [], [], min(remaining, 0.1))
             # Reading the socket queues whatever the server sent.
             self.connection.pending_events()
 
@@ -145,7 +149,7 @@ def measure(screen, program, environment):
     process = subprocess.Popen([str(program)], env=environment,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = screen.wait_for_mapped_window(process.pid, started + MAP_TIMEOUT_S)
+        window = screen.wait_for_mapped_window(process, started + MAP_TIMEOUT_S)
         mapped = time.perf_counter()
         peak = peak_memory_kib(process.pid)
         cpu = main_thread_cpu_seconds(process.pid)
