@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "messagedlg.h"
+#include "svgiconengine.h"
 #include "textforms.h"
 #include "title.h"
 
@@ -72,7 +73,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     RegisterFontSubstitutes();
     // The title is the application's name: a display name would be appended to window captions.
     setApplicationName(ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Drawn by our own engine at its design sizes: Qt's own SVG icon plugin would look the file
+    // up in the MIME database and render it at sizes the icon is not drawn for.
+    setWindowIcon(
+        QIcon(new SvgIconEngine(QStringLiteral(":/MAINICON"),
+                                {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48)})));
+    setDesktopFileName(QStringLiteral("org.chatcolor.chatcolor"));
     ReadDecimalSeparatorFromLocale();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QIconEngine>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -11,10 +12,11 @@ class QSvgRenderer;
 
 // An icon drawn from an SVG file. The file is read at the first request and each pixmap is drawn
 // at the size asked for in device pixels, so the icon stays sharp at any scale factor. Copies of
-// a QIcon share one engine, and with it the drawings already made.
+// a QIcon share one engine, and with it the drawings already made. `designSizes`, when given,
+// are the sizes the icon offers, so that a window icon is drawn at those sizes only.
 class SvgIconEngine final : public QIconEngine {
   public:
-    explicit SvgIconEngine(QString path);
+    explicit SvgIconEngine(QString path, QList<QSize> designSizes = {});
     ~SvgIconEngine() override;
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
@@ -25,11 +27,13 @@ class SvgIconEngine final : public QIconEngine {
     QString key() const override;
     QIconEngine* clone() const override;
     bool isNull() override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
 
   private:
     QSvgRenderer* Renderer();
 
     QString path_;
+    QList<QSize> designSizes_;
     std::unique_ptr<QSvgRenderer> renderer_;
     QHash<QString, QPixmap> drawn_;
 };

@@ -10,7 +10,8 @@
 
 #include <utility>
 
-SvgIconEngine::SvgIconEngine(QString path) : path_(std::move(path)) {}
+SvgIconEngine::SvgIconEngine(QString path, QList<QSize> designSizes)
+    : path_(std::move(path)), designSizes_(std::move(designSizes)) {}
 
 SvgIconEngine::~SvgIconEngine() = default;
 
@@ -75,9 +76,13 @@ QString SvgIconEngine::key() const {
 }
 
 QIconEngine* SvgIconEngine::clone() const {
-    return new SvgIconEngine(path_);
+    return new SvgIconEngine(path_, designSizes_);
 }
 
 bool SvgIconEngine::isNull() {
     return !Renderer()->isValid();
+}
+
+QList<QSize> SvgIconEngine::availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) {
+    return designSizes_;
 }
