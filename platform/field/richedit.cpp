@@ -173,7 +173,7 @@ TRichEdit::SelectionRange TRichEdit::Selection() const {
 void TRichEdit::SetSelectionFromCode(SelectionRange range, bool scrollToCaret) {
     if (!selectionFromCode_) {
         QMetaObject::invokeMethod(this, &TRichEdit::ShowSelectionFromCode, Qt::QueuedConnection);
-        selectionFromCode_.emplace();
+        selectionFromCode_ = SelectionFromCode{};
     }
     selectionFromCode_->range = range;
     selectionFromCode_->scrollToCaret |= scrollToCaret;
