@@ -6,9 +6,9 @@
 #include "colorbox.h"
 #include "colordialog.h"
 #include "form.h"
+#include "imagelist.h"
 #include "popupmenu.h"
 #include "richedit.h"
-#include "imagelist.h"
 #include "toolbar.h"
 #include "ui_Unit1.h"
 

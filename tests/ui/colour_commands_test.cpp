@@ -52,7 +52,7 @@ class ColourCommandsTest : public QObject {
         return field()->SelAttributesColor();
     }
 
-private slots:
+  private slots:
     void init() { CreateMainForm(); }
     void cleanup() { DestroyMainForm(); }
 
@@ -264,6 +264,8 @@ private slots:
     }
 };
 
-QObject* NewColourCommandsTest() { return new ColourCommandsTest; }
+QObject* NewColourCommandsTest() {
+    return new ColourCommandsTest;
+}
 
 #include "colour_commands_test.moc"

@@ -16,7 +16,7 @@ class CopyTest : public QObject {
         field()->SetSelAttributesColor(color);
     }
 
-private slots:
+  private slots:
     void init() { CreateMainForm(); }
     void cleanup() { DestroyMainForm(); }
 
@@ -35,13 +35,15 @@ private slots:
         QTest::newRow("two runs") << "abcd" << QList<int>{2, 2, clRed}
                                   << QByteArray("[charname:ab;0 0 0][charname:cd;1 0 0]");
         QTest::newRow("hangul") << "안녕!" << QList<int>{0, 4, clNavy, 4, 1, clSilver}
-                                << QByteArray("[charname:\xBE\xC8\xB3\xE7;0 0 0.5]"
-                                              "[charname:!;0.75 0.75 0.75]");
-        QTest::newRow("brackets stay") << "a;b]" << QList<int>{0, 4, clTeal}
-                                       << QByteArray("[charname:a;b];0 0.5 0.5]");
+                                << QByteArray(
+                                       "[charname:\xBE\xC8\xB3\xE7;0 0 0.5]"
+                                       "[charname:!;0.75 0.75 0.75]");
+        QTest::newRow("brackets stay")
+            << "a;b]" << QList<int>{0, 4, clTeal} << QByteArray("[charname:a;b];0 0.5 0.5]");
         QTest::newRow("same colour apart") << "a b" << QList<int>{0, 1, clRed, 2, 1, clRed}
-                                           << QByteArray("[charname:a;1 0 0][charname: ;0 0 0]"
-                                                         "[charname:b;1 0 0]");
+                                           << QByteArray(
+                                                  "[charname:a;1 0 0][charname: ;0 0 0]"
+                                                  "[charname:b;1 0 0]");
     }
     void runsOfEqualColourBecomeTags() {
         QFETCH(QString, text);
@@ -69,7 +71,8 @@ private slots:
         field()->SetSelStart(1);
         field()->SetSelLength(2);
         QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:ab;0 0 0][charname:cd;1 0 0]"}));
+        QCOMPARE(clipboard.writes,
+                 (std::vector<std::string>{"[charname:ab;0 0 0][charname:cd;1 0 0]"}));
         QCOMPARE(field()->SelStart(), 0);
         QCOMPARE(field()->SelLength(), 4);
         // Copying again at once gives the same markup.
@@ -156,6 +159,8 @@ private slots:
     }
 };
 
-QObject* NewCopyTest() { return new CopyTest; }
+QObject* NewCopyTest() {
+    return new CopyTest;
+}
 
 #include "copy_test.moc"

@@ -7,7 +7,7 @@
 class Form1Test : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { CreateMainForm(); }
     void cleanup() { DestroyMainForm(); }
 
@@ -102,7 +102,7 @@ private slots:
             QWidget* widget;
             QRect geometry;
         } controls[] = {
-            {Form1->btnColor, {0, 0, 23, 22}},    {Form1->ColorBox, {23, 0, 114, 22}},
+            {Form1->btnColor, {0, 0, 23, 22}},     {Form1->ColorBox, {23, 0, 114, 22}},
             {Form1->ToolButton4, {137, 0, 8, 22}}, {Form1->RichEdit, {145, 0, 336, 22}},
             {Form1->btnCopy, {481, 0, 23, 22}},    {Form1->BtnHelp, {504, 0, 23, 22}},
         };
@@ -116,6 +116,8 @@ private slots:
     }
 };
 
-QObject* NewForm1Test() { return new Form1Test; }
+QObject* NewForm1Test() {
+    return new Form1Test;
+}
 
 #include "form1_test.moc"

@@ -15,7 +15,7 @@
 // A clipboard that keeps what the program writes, or refuses it like a clipboard that another
 // program holds open.
 class RecordingClipboard : public TClipboard {
-public:
+  public:
     RecordingClipboard() { previous_ = SetClipboard(this); }
     ~RecordingClipboard() override { SetClipboard(previous_); }
     void SetAsText(std::string_view text) override;
@@ -23,7 +23,7 @@ public:
     std::vector<std::string> writes;
     bool failing = false;
 
-private:
+  private:
     TClipboard* previous_;
 };
 
