@@ -1,0 +1,482 @@
+#include "session.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTextCursor>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "Unit1.h"
+#include "cp949.h"
+#include "randomtext.h"
+#include "sessionhelpers.h"
+
+using session::Hex;
+using session::Printable;
+using session::ToTColor;
+
+namespace {
+
+constexpr int kPageSize = 7;  // the open list shows 8 entries; a page moves by one less
+
+}  // namespace
+
+void Session::TypeCharacter(const QString& character, Qt::Key key) {
+    const Focus at = focus_;
+    if (key == Qt::Key_unknown && character.size() == 1 && character.front().unicode() < 0x80) {
+        QTest::keyClick(KeyTarget(), static_cast<char>(character.front().unicode()));
+    } else {
+        QTest::sendKeyEvent(QTest::Click, KeyTarget(), key, character, Qt::NoModifier);
+    }
+    const std::vector<char32_t> points = model::CodePoints(character);
+    const std::optional<std::string> bytes = model::Cp949Of(points.front());
+    switch (at) {
+        case Focus::Field:
+            TypeInField(character);
+            break;
+        case Focus::Box:
+            TypeInBox(bytes, character == QStringLiteral(" "));
+            break;
+        case Focus::List:
+            ListKey(Qt::Key_unknown, {}, character);
+            break;
+    }
+}
+
+void Session::TypeInField(const QString& character) {
+    // The key-press handler sees the character's code page bytes and discards only 13.
+    field.Insert(model::FieldPieces(character, model::Tint::Insertion));
+}
+
+void Session::TypeInBox(const std::optional<std::string>& bytes, bool opensListWhenLeft) {
+    const model::ColorBoxModel::Outcome outcome = box.Type(bytes, now_);
+    if (outcome.changed) {
+        ColorBoxChange();
+    } else if (!outcome.consumed && opensListWhenLeft) {
+        focus_ = Focus::List;
+        listOpenedByMouse_ = false;
+        highlighted_ = box.selected;
+    }
+}
+
+void Session::ColorBoxChange() {
+    const TColor color = box.Selected();
+    dialogColor_ = color;
+    field.ApplyColor(color);
+    focus_ = Focus::Field;
+}
+
+void Session::BoxKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command) {
+        const model::ColorBoxModel::Outcome moved = box.Move(key, box.selected, kPageSize);
+        if (moved.consumed) {
+            if (moved.changed) {
+                ColorBoxChange();
+            }
+            return;
+        }
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        box.Type(std::string("\t"), now_);
+        focus_ = Focus::Field;
+        return;
+    }
+    const bool opens = (key == Qt::Key_F4 && !command) || (key == Qt::Key_Space && !command) ||
+                       (key == Qt::Key_Down && modifiers == Qt::AltModifier);
+    if (!command && !text.isEmpty()) {
+        const model::ColorBoxModel::Outcome typed =
+            box.Type(model::Cp949Of(model::CodePoints(text).front()), now_);
+        if (typed.changed) {
+            ColorBoxChange();
+            return;
+        }
+        if (typed.consumed) {
+            return;
+        }
+    }
+    if (opens) {
+        focus_ = Focus::List;
+        listOpenedByMouse_ = false;
+        highlighted_ = box.selected;
+    }
+}
+
+void Session::ListKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    const model::ColorBoxModel::Outcome moved = box.Move(key, highlighted_, kPageSize);
+    if (moved.consumed) {
+        highlighted_ = box.selected;
+        if (moved.changed) {
+            ColorBoxChange();
+        }
+        return;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        box.Type(std::string("\t"), now_);
+        focus_ = Focus::Field;
+        return;
+    }
+    (void)modifiers;
+    if (text.isEmpty()) {
+        return;
+    }
+    const model::ColorBoxModel::Outcome typed =
+        box.Type(model::Cp949Of(model::CodePoints(text).front()), now_);
+    if (typed.consumed) {
+        highlighted_ = box.selected;
+        if (typed.changed) {
+            ColorBoxChange();
+        }
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        box.Choose(highlighted_);
+        ColorBoxChange();
+    } else if (key == Qt::Key_Escape) {
+        focus_ = Focus::Box;
+    }
+}
+
+void Session::InputMethod() {
+    const bool composed = Chance(40);
+    const int count = composed ? 1 + Uniform(3) : 1;
+    QString commit;
+    for (int i = 0; i < count; ++i) {
+        const int kind = Uniform(10);
+        if (kind < 7) {
+            commit += QChar(char16_t(0xAC00 + Uniform(11172)));
+        } else if (kind == 7) {
+            commit += QChar(char16_t('a' + Uniform(26)));
+        } else if (kind == 8) {
+            commit += QStringLiteral("é");
+        } else {
+            commit += QStringLiteral("\u00A0");
+        }
+    }
+    if (!composed) {
+        Count("input method commit");
+        Note(QStringLiteral("input method commits %1").arg(Printable(commit)));
+        Commit(commit);
+        field.Insert(model::FieldPieces(commit, model::Tint::Insertion), true);
+        return;
+    }
+    // A syllable composed in steps: the preedit shows it, the commit puts it in the field; a
+    // commit may come with the next syllable's first preedit.
+    Count("input method composition");
+    Note(QStringLiteral("input method composes %1").arg(Printable(commit)));
+    QString preedit;
+    for (qsizetype i = 0; i < commit.size(); ++i) {
+        const QString syllable = commit.mid(i, 1);
+        if (preedit != QStringLiteral("ㅎ")) {
+            Commit(QString(), QStringLiteral("ㅎ"));
+            if (preedit.isEmpty()) {
+                field.RemoveSelection();
+            }
+        }
+        Commit(QString(), syllable);
+        const bool last = i + 1 == commit.size();
+        preedit = last ? QString() : QStringLiteral("ㅎ");
+        Commit(syllable, preedit);
+        field.Insert(model::FieldPieces(syllable, model::Tint::Insertion), true);
+    }
+}
+
+void Session::PastePlain() {
+    const QString text = session::RandomCharacters(random_, session::RandomLength(random_));
+    Count("paste text");
+    Note(QStringLiteral("paste text of %1 characters: %2")
+             .arg(text.size())
+             .arg(Printable(text.left(40))));
+    QGuiApplication::clipboard()->setText(text);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    // Pasted text has no colour of its own; only the limit applies, not the key-press handler.
+    field.Insert(model::FieldPieces(text, model::Tint::Automatic));
+}
+
+void Session::PasteHtml() {
+    const QString html = session::RandomHtml(random_);
+    Count("paste HTML");
+    Note(QStringLiteral("paste HTML %1").arg(Printable(html.left(80))));
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+    const model::FieldModel before = field;
+    Key(Qt::Key_V, Qt::ControlModifier);
+    // What HTML leaves of itself is Qt's reading of it: the model takes the result from the
+    // field, after checking that only the selection was replaced, within the limit.
+    ResyncEverything();
+    CheckReplacedOnly(before);
+}
+
+void Session::ClickInField(bool extend) {
+    const std::vector<int> visible = VisiblePositions();
+    if (visible.empty()) {
+        return;
+    }
+    const int target = visible[static_cast<std::size_t>(Uniform(int(visible.size())))];
+    Count(extend ? "Shift+click in the field" : "click in the field");
+    Note(QStringLiteral("%1click in the field before cell %2")
+             .arg(extend ? "Shift+" : "")
+             .arg(target));
+    ClickAt(field_->viewport(), *PointOf(target), Qt::LeftButton,
+            extend ? Qt::ShiftModifier : Qt::NoModifier);
+    focus_ = Focus::Field;
+    field.Select(extend ? field.anchor : target, target);
+    // A click places the caret anew, also where it was: a colour set for the next typed text
+    // goes.
+    field.pending.reset();
+}
+
+void Session::DragInField() {
+    const std::vector<int> visible = VisiblePositions();
+    std::vector<int> outside;
+    // A press inside the selection would start dragging the selected text away.
+    for (const int p : visible) {
+        if (!field.HasSelection() || p < field.SelStart() || p > field.SelEnd()) {
+            outside.push_back(p);
+        }
+    }
+    if (outside.empty() || visible.empty()) {
+        return;
+    }
+    const int from = outside[static_cast<std::size_t>(Uniform(int(outside.size())))];
+    const int to = visible[static_cast<std::size_t>(Uniform(int(visible.size())))];
+    Count("drag in the field");
+    Note(QStringLiteral("drag in the field from before cell %1 to before cell %2")
+             .arg(from)
+             .arg(to));
+    QWidget* top = form_;
+    QWindow* window = top->windowHandle();
+    const QPoint start = field_->viewport()->mapTo(top, *PointOf(from));
+    const QPoint end = field_->viewport()->mapTo(top, *PointOf(to));
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, (start + end) / 2);
+    QTest::mouseMove(window, end);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    focus_ = Focus::Field;
+    // The press places the anchor exactly; where the drag ends follows Qt's hit testing while
+    // the field scrolls along with the selection, so the caret's end is taken from the field.
+    // The text must stay as it was.
+    ResyncSelection();
+    if (field.anchor != from) {
+        Fail(
+            QStringLiteral("the drag's selection starts at %1, not where the button went down (%2)")
+                .arg(field.anchor)
+                .arg(from));
+    }
+    if (field.position != to) {
+        Count("drags ended beside the aimed cell");
+    }
+}
+
+void Session::ClickBox() {
+    Count("click the colour box");
+    Note(QStringLiteral("click the colour box"));
+    ClickAt(box_, box_->rect().center());
+    focus_ = Focus::List;
+    listOpenedByMouse_ = true;
+    highlighted_ = box.selected;
+}
+
+void Session::ClickListEntry() {
+    QAbstractItemView* view = box_->view();
+    std::vector<int> rows;
+    for (int row = 0; row < box_->count(); ++row) {
+        const QRect rect = view->visualRect(box_->model()->index(row, 0));
+        if (view->viewport()->rect().contains(rect)) {
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty()) {
+        Fail(QStringLiteral("the open list shows no entry"));
+        return;
+    }
+    const int row = rows[static_cast<std::size_t>(Uniform(int(rows.size())))];
+    Count("open list: click an entry");
+    Note(QStringLiteral("in the list click entry %1").arg(row));
+    const QPoint point = view->visualRect(box_->model()->index(row, 0)).center();
+    QWidget* top = view->window();
+    // Moving onto the entry first, as a hand does: it also ends the pause in which a list
+    // opened by a click ignores the release of that click.
+    QTest::mouseMove(top->windowHandle(), view->viewport()->mapTo(top, point));
+    ClickAt(view->viewport(), point);
+    box.Choose(row);
+    ColorBoxChange();
+}
+
+void Session::ColorButton() {
+    const std::optional<QColor> answer = RandomAnswer();
+    Count(answer ? "colour button, OK" : "colour button, Cancel");
+    Note(answer ? QStringLiteral("colour button, pick %1").arg(answer->name())
+                : QStringLiteral("colour button, Cancel"));
+    const TColor openWith = dialogColor_;
+    ArmDialog(answer);
+    ClickAt(form_->btnColor, form_->btnColor->rect().center());
+    dialogTimer_.stop();
+    if (!dialog_.colorDialogShown) {
+        Fail(QStringLiteral("the colour button opened no colour dialog"));
+        return;
+    }
+    if (ToTColor(dialog_.openedWith) != openWith) {
+        Fail(QStringLiteral("the colour dialog opened with %1, expected %2")
+                 .arg(Hex(ToTColor(dialog_.openedWith)), Hex(openWith)));
+    }
+    if (answer) {
+        const TColor picked = ToTColor(*answer);
+        dialogColor_ = picked;
+        box.Pick(picked);
+    }
+    if (!WaitForWindowAndFocus()) {
+        Fail(QStringLiteral("the window and its focus did not come back after the colour dialog"));
+    }
+}
+
+void Session::Background(bool byMenu) {
+    const std::optional<QColor> answer = RandomAnswer();
+    Count(byMenu ? "background by the menu" : "background by Ctrl+B");
+    Note(QStringLiteral("background %1, %2")
+             .arg(byMenu ? "by the menu" : "by Ctrl+B",
+                  answer ? QStringLiteral("pick ") + answer->name() : QStringLiteral("Cancel")));
+    const TColor openWith = dialogColor_;
+    ArmDialog(answer);
+    if (byMenu) {
+        ContextMenu(2);
+    } else {
+        Key(Qt::Key_B, Qt::ControlModifier);
+    }
+    dialogTimer_.stop();
+    if (!dialog_.colorDialogShown) {
+        Fail(QStringLiteral("the background command opened no colour dialog"));
+        return;
+    }
+    if (ToTColor(dialog_.openedWith) != openWith) {
+        Fail(QStringLiteral("the colour dialog opened with %1, expected %2")
+                 .arg(Hex(ToTColor(dialog_.openedWith)), Hex(openWith)));
+    }
+    if (answer) {
+        dialogColor_ = ToTColor(*answer);
+        background_ = dialogColor_;
+    }
+    if (!WaitForWindowAndFocus()) {
+        Fail(QStringLiteral("the window and its focus did not come back after the colour dialog"));
+    }
+}
+
+void Session::ContextMenu(int item) {
+    const std::vector<int> visible = VisiblePositions();
+    const QPoint at = visible.empty()
+                          ? QPoint(5, 5)
+                          : *PointOf(visible[std::size_t(Uniform(int(visible.size())))]);
+    if (item < 0) {
+        Count("context menu, closed with Escape");
+        Note(QStringLiteral("context menu, Escape"));
+    }
+    ClickAt(field_->viewport(), at, Qt::RightButton);
+    focus_ = Focus::Field;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu != form_->PopupMenu) {
+        Fail(QStringLiteral("a right click in the field opened no context menu"));
+        return;
+    }
+    if (item < 0) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return;
+    }
+    QAction* action = item == 0 ? static_cast<QAction*>(form_->N1) : form_->N3;
+    const QPoint point = menu->actionGeometry(action).center();
+    QTest::mouseMove(menu->windowHandle(), point);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, point);
+}
+
+void Session::Help() {
+    Count("help");
+    Note(QStringLiteral("help button"));
+    ArmDialog(std::nullopt);
+    ClickAt(form_->BtnHelp, form_->BtnHelp->rect().center());
+    dialogTimer_.stop();
+    if (!dialog_.messageShown) {
+        Fail(QStringLiteral("the help button showed no message"));
+    }
+    if (!WaitForWindowAndFocus()) {
+        Fail(QStringLiteral("the window and its focus did not come back after the message"));
+    }
+}
+
+void Session::Undo(bool redo) {
+    const int how = redo ? Uniform(2) : 0;
+    Count(redo ? "redo" : "undo");
+    Note(redo ? (how == 0 ? QStringLiteral("Ctrl+Shift+Z") : QStringLiteral("Ctrl+Y"))
+              : QStringLiteral("Ctrl+Z"));
+    if (!redo) {
+        Key(Qt::Key_Z, Qt::ControlModifier);
+    } else if (how == 0) {
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        Key(Qt::Key_Y, Qt::ControlModifier);
+    }
+    // The history's steps are Qt's: the model takes the result from the field, whose limit
+    // and code page must hold all the same.
+    ResyncEverything();
+}
+
+void Session::ModelCopy(bool failing) {
+    if (field.cells.empty()) {
+        return;
+    }
+    const int last = field.Size() - 1;
+    if (failing) {
+        expectedExceptions_ << QStringLiteral("Cannot open clipboard.");
+        // The walk stops after its last colour query: an empty selection before the last cell.
+        field.Select(last, last);
+        field.pending.reset();
+        focus_ = Focus::Field;
+        return;
+    }
+    expectedWrites_.push_back(model::MarkupOf(field, decimalSeparator_));
+    field.Select(0, field.Size());
+    field.pending.reset();
+    focus_ = Focus::Field;
+}
+
+void Session::Copy(int how, bool failing) {
+    static const char* const ways[] = {"Ctrl+C", "copy button", "context menu copy"};
+    Count(std::string(failing ? "failing " : "") + ways[how]);
+    Note(QStringLiteral("%1%2").arg(failing ? "clipboard held open, " : "", ways[how]));
+    const Focus at = focus_;
+    clipboard_.failing = failing;
+    const std::size_t writes = clipboard_.writes.size();
+    if (how == 0) {
+        Key(Qt::Key_C, Qt::ControlModifier);
+        if (at == Focus::Field) {
+            ModelCopy(failing);
+        }
+    } else if (how == 1) {
+        ClickAt(form_->btnCopy, form_->btnCopy->rect().center());
+        ModelCopy(failing);
+    } else {
+        ContextMenu(0);
+        ModelCopy(failing);
+    }
+    clipboard_.failing = false;
+    if (clipboard_.writes.size() > writes && !failing) {
+        Count("copies compared");
+        if (clipboard_.writes.back() != expectedWrites_.back()) {
+            Fail(QStringLiteral("the clipboard holds\n  %1\nthe model's markup is\n  %2")
+                     .arg(Printable(clipboard_.writes.back()), Printable(expectedWrites_.back())));
+        }
+        if (field_->SelStart() != 0 || field_->SelLength() != field_->GetTextLen()) {
+            Fail(QStringLiteral("after the copy the selection is %1+%2, not the whole text")
+                     .arg(field_->SelStart())
+                     .arg(field_->SelLength()));
+        }
+        if (QApplication::focusWidget() != field_) {
+            Fail(QStringLiteral("after the copy the field does not have the focus"));
+        }
+    }
+}
