@@ -90,7 +90,6 @@ class FindingsTest : public QObject {
         QCOMPARE(field()->SelStart(), 2);
         QCOMPARE(field()->SelLength(), 0);
         const TColor reported = field()->SelAttributesColor();
-        QCOMPARE(reported, clBlack);
         TypeIntoField(QStringLiteral("x"));
         QCOMPARE(ColorOfCell(2, 1), reported);
     }

@@ -159,20 +159,21 @@ void Session::Fail(const QString& what) {
     for (const QString& action : recent_) {
         report += QStringLiteral("  ") + action + u'\n';
     }
-    report += QStringLiteral("model: %1 cells, selection %2..%3, %4\n")
-                  .arg(field.Size())
-                  .arg(field.anchor)
-                  .arg(field.position)
-                  .arg(field.pending ? QStringLiteral("colour set for the next typed text ") +
-                                           Hex(*field.pending)
+    report +=
+        QStringLiteral("model: %1 cells, selection %2..%3, %4\n")
+            .arg(fieldModel_.Size())
+            .arg(fieldModel_.anchor)
+            .arg(fieldModel_.position)
+            .arg(fieldModel_.pending ? QStringLiteral("colour set for the next typed text ") +
+                                           Hex(*fieldModel_.pending)
                                      : QStringLiteral("no colour set for the next typed text"));
-    const int from = std::max(0, field.SelStart() - 3);
-    const int to = std::min(field.Size(), field.SelEnd() + 3);
+    const int from = std::max(0, fieldModel_.SelStart() - 3);
+    const int to = std::min(fieldModel_.Size(), fieldModel_.SelEnd() + 3);
     for (int i = from; i < to; ++i) {
         report += QStringLiteral("  cell %1 %2 %3\n")
                       .arg(i)
-                      .arg(Printable(field.cells[std::size_t(i)].bytes),
-                           Hex(field.cells[std::size_t(i)].color));
+                      .arg(Printable(fieldModel_.cells[std::size_t(i)].bytes),
+                           Hex(fieldModel_.cells[std::size_t(i)].color));
     }
     report += QStringLiteral("field: selection %1..%2, its cursor's format %3\n")
                   .arg(field_->textCursor().anchor())
@@ -244,7 +245,7 @@ std::optional<QPoint> Session::PointOf(int position) const {
 
 std::vector<int> Session::VisiblePositions() const {
     std::vector<int> positions;
-    for (int p = 0; p <= field.Size(); ++p) {
+    for (int p = 0; p <= fieldModel_.Size(); ++p) {
         if (PointOf(p)) {
             positions.push_back(p);
         }
@@ -267,9 +268,10 @@ std::optional<QColor> Session::RandomAnswer() {
     if (kind == 0) {
         return ToQColor(kStandardColors[Uniform(16)]);
     }
-    if (kind == 1 && box.entries.size() > 16) {
+    if (kind == 1 && boxModel_.entries.size() > 16) {
         return ToQColor(
-            box.entries[16 + static_cast<std::size_t>(Uniform(int(box.entries.size()) - 16))]
+            boxModel_
+                .entries[16 + static_cast<std::size_t>(Uniform(int(boxModel_.entries.size()) - 16))]
                 .color);
     }
     return QColor(Uniform(256), Uniform(256), Uniform(256));
@@ -285,7 +287,7 @@ bool Session::WaitForWindowAndFocus() {
 }
 
 void Session::StepInField() {
-    const int bytes = field.Bytes();
+    const int bytes = fieldModel_.Bytes();
     // Deleting grows with the text, so that the field keeps filling up to the limit and
     // emptying again.
     const int deleting = bytes > 200 ? 16 : bytes > 100 ? 8 : 3;
@@ -295,7 +297,7 @@ void Session::StepInField() {
             const char c = static_cast<char>(0x20 + Uniform(0x5F));
             Count("type ASCII");
             Note(QStringLiteral("type '%1'").arg(QChar(c)));
-            TypeCharacter(QString(QChar(c)), Qt::Key_unknown);
+            TypeCharacter(QString(QChar(c)));
             break;
         }
         case 1: {
@@ -304,7 +306,7 @@ void Session::StepInField() {
             const QString text(QChar{syllable});
             Count("type Hangul");
             Note(QStringLiteral("type Hangul U+%1").arg(int(syllable), 4, 16));
-            TypeCharacter(text, Qt::Key_unknown);
+            TypeCharacter(text);
             break;
         }
         case 2: {
@@ -317,7 +319,7 @@ void Session::StepInField() {
             const QString& text = others[Uniform(std::size(others))];
             Count("type other character");
             Note(QStringLiteral("type %1").arg(Printable(text)));
-            TypeCharacter(text, Qt::Key_unknown);
+            TypeCharacter(text);
             break;
         }
         case 3:
@@ -342,20 +344,20 @@ void Session::StepInField() {
             Count("line feed");
             Note(j ? QStringLiteral("Ctrl+J") : QStringLiteral("Ctrl+Enter"));
             Key(j ? Qt::Key_J : Qt::Key_Return, Qt::ControlModifier);
-            field.Insert({model::Piece{"\r\n"}});
+            fieldModel_.Insert({model::Piece{"\r\n"}});
             break;
         }
         case 7:
             Count("Backspace");
             Note(QStringLiteral("Backspace"));
             Key(Qt::Key_Backspace, {}, QStringLiteral("\b"));
-            field.Backspace();
+            fieldModel_.Backspace();
             break;
         case 8:
             Count("Delete");
             Note(QStringLiteral("Delete"));
             Key(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
-            field.Delete();
+            fieldModel_.Delete();
             break;
         case 9: {
             const bool left = Chance(50);
@@ -363,18 +365,18 @@ void Session::StepInField() {
             Count(shift ? "Shift+arrow" : "arrow");
             Note(QStringLiteral("%1%2").arg(shift ? "Shift+" : "", left ? "Left" : "Right"));
             Key(left ? Qt::Key_Left : Qt::Key_Right, shift ? Qt::ShiftModifier : Qt::NoModifier);
-            int target = field.position;
-            if (!shift && field.HasSelection()) {
-                target = left ? field.SelStart() : field.SelEnd();
+            int target = fieldModel_.position;
+            if (!shift && fieldModel_.HasSelection()) {
+                target = left ? fieldModel_.SelStart() : fieldModel_.SelEnd();
             } else {
-                target = std::clamp(field.position + (left ? -1 : 1), 0, field.Size());
+                target = std::clamp(fieldModel_.position + (left ? -1 : 1), 0, fieldModel_.Size());
             }
-            field.Select(shift ? field.anchor : target, target);
+            fieldModel_.Select(shift ? fieldModel_.anchor : target, target);
             if (shift) {
                 // A move that extends the selection reports a changed selection even when it
                 // cannot move: the caret is placed anew, and a colour set for the next typed
                 // text goes.
-                field.pending.reset();
+                fieldModel_.pending.reset();
             }
             break;
         }
@@ -395,13 +397,14 @@ void Session::StepInField() {
             Key(home ? Qt::Key_Home : Qt::Key_End, modifiers);
             int target = 0;
             if (ctrl) {
-                target = home ? 0 : field.Size();
+                target = home ? 0 : fieldModel_.Size();
             } else {
-                target = home ? field.LineStart(field.position) : field.LineEnd(field.position);
+                target = home ? fieldModel_.LineStart(fieldModel_.position)
+                              : fieldModel_.LineEnd(fieldModel_.position);
             }
-            field.Select(shift ? field.anchor : target, target);
+            fieldModel_.Select(shift ? fieldModel_.anchor : target, target);
             if (shift) {
-                field.pending.reset();
+                fieldModel_.pending.reset();
             }
             break;
         }
@@ -429,7 +432,7 @@ void Session::StepInField() {
             Count("select all");
             Note(QStringLiteral("Ctrl+A"));
             Key(Qt::Key_A, Qt::ControlModifier);
-            field.Select(0, field.Size());
+            fieldModel_.Select(0, fieldModel_.Size());
             break;
         case 13:
             ClickInField(false);
@@ -450,7 +453,7 @@ void Session::StepInField() {
             Count("cut");
             Note(QStringLiteral("Ctrl+X"));
             Key(Qt::Key_X, Qt::ControlModifier);
-            field.RemoveSelection();
+            fieldModel_.RemoveSelection();
             break;
         case 19: {
             const bool back = Chance(30);
@@ -513,7 +516,7 @@ void Session::StepInBox() {
             const char c = letters[Uniform(int(std::size(letters)) - 1)];
             Count("colour box: type-ahead");
             Note(QStringLiteral("in the box type '%1'").arg(QChar(c)));
-            TypeCharacter(QString(QChar(c)), Qt::Key_unknown);
+            TypeCharacter(QString(QChar(c)));
             break;
         }
         case 1: {
@@ -578,7 +581,7 @@ void Session::StepInBox() {
                                             : QStringLiteral("é");
             Count("colour box: type other character");
             Note(QStringLiteral("in the box type %1").arg(Printable(text)));
-            TypeCharacter(text, Qt::Key_unknown);
+            TypeCharacter(text);
             break;
         }
         case 7: {
@@ -588,7 +591,8 @@ void Session::StepInBox() {
             Note(QStringLiteral("in the box input method commits %1").arg(Printable(commit)));
             Commit(commit);
             for (const char32_t c : model::CodePoints(commit)) {
-                const model::ColorBoxModel::Outcome outcome = box.Type(model::Cp949Of(c), now_);
+                const model::ColorBoxModel::Outcome outcome =
+                    boxModel_.Type(model::Cp949Of(c), now_);
                 if (outcome.changed) {
                     ColorBoxChange();
                 }
@@ -633,7 +637,7 @@ void Session::StepInList() {
             Count("open list: arrow");
             Note(QStringLiteral("in the list ") + KeyName(key));
             Key(key);
-            ListKey(key, {}, QString());
+            ListKey(key, QString());
             break;
         }
         case 1: {
@@ -641,32 +645,32 @@ void Session::StepInList() {
             const char c = letters[Uniform(int(std::size(letters)) - 1)];
             Count("open list: type-ahead");
             Note(QStringLiteral("in the list type '%1'").arg(QChar(c)));
-            TypeCharacter(QString(QChar(c)), Qt::Key_unknown);
+            TypeCharacter(QString(QChar(c)));
             break;
         }
         case 2:
             Count("open list: Backspace");
             Note(QStringLiteral("in the list Backspace"));
             Key(Qt::Key_Backspace, {}, QStringLiteral("\b"));
-            ListKey(Qt::Key_Backspace, {}, QStringLiteral("\b"));
+            ListKey(Qt::Key_Backspace, QStringLiteral("\b"));
             break;
         case 3:
             Count("open list: Enter");
             Note(QStringLiteral("in the list Enter"));
             Key(Qt::Key_Return, {}, QStringLiteral("\r"));
-            ListKey(Qt::Key_Return, {}, QStringLiteral("\r"));
+            ListKey(Qt::Key_Return, QStringLiteral("\r"));
             break;
         case 4:
             Count("open list: Escape");
             Note(QStringLiteral("in the list Escape"));
             Key(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
-            ListKey(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+            ListKey(Qt::Key_Escape, QStringLiteral("\x1b"));
             break;
         case 5:
             Count("open list: Tab");
             Note(QStringLiteral("in the list Tab"));
             Key(Qt::Key_Tab, {}, QStringLiteral("\t"));
-            ListKey(Qt::Key_Tab, {}, QStringLiteral("\t"));
+            ListKey(Qt::Key_Tab, QStringLiteral("\t"));
             break;
         case 6:
             ClickListEntry();
@@ -675,7 +679,7 @@ void Session::StepInList() {
             Count("open list: Space");
             Note(QStringLiteral("in the list Space"));
             Key(Qt::Key_Space, {}, QStringLiteral(" "));
-            ListKey(Qt::Key_Space, {}, QStringLiteral(" "));
+            ListKey(Qt::Key_Space, QStringLiteral(" "));
             break;
     }
 }

@@ -93,13 +93,12 @@ class Session {
     bool WaitForWindowAndFocus();
 
     // What the actions are.
-    void TypeCharacter(const QString& character, Qt::Key key);
+    void TypeCharacter(const QString& character);
     void TypeInField(const QString& character);
     void TypeInBox(const std::optional<std::string>& bytes, bool opensListWhenLeft = false);
     void ColorBoxChange();
-    void FieldKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
     void BoxKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text);
-    void ListKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text);
+    void ListKey(Qt::Key key, const QString& text);
     void InputMethod();
     void PastePlain();
     void PasteHtml();
@@ -135,10 +134,9 @@ class Session {
     QTimer dialogTimer_;
     DialogScript dialog_;
 
-    model::FieldModel field;
-    model::ColorBoxModel box;
+    model::FieldModel fieldModel_;
+    model::ColorBoxModel boxModel_;
     Focus focus_ = Focus::Box;
-    bool listOpenedByMouse_ = false;
     int highlighted_ = 0;
     TColor dialogColor_ = clBlack;
     TColor background_ = 0x575757;

@@ -34,7 +34,7 @@ class SessionTest : public QObject {
         QTest::addColumn<int>("actions");
         const std::optional<long long> first = EnvironmentNumber("CHATCOLOR_SESSION_SEED");
         const long long seeds =
-            EnvironmentNumber("CHATCOLOR_SESSION_SEEDS").value_or(first ? 1 : 3);
+            EnvironmentNumber("CHATCOLOR_SESSION_SEEDS").value_or(first ? 1 : 5);
         const int actions =
             static_cast<int>(EnvironmentNumber("CHATCOLOR_SESSION_ACTIONS").value_or(10000));
         for (long long i = 0; i < seeds; ++i) {

@@ -27,12 +27,13 @@ constexpr int kPageSize = 7;  // the open list shows 8 entries; a page moves by 
 
 }  // namespace
 
-void Session::TypeCharacter(const QString& character, Qt::Key key) {
+void Session::TypeCharacter(const QString& character) {
     const Focus at = focus_;
-    if (key == Qt::Key_unknown && character.size() == 1 && character.front().unicode() < 0x80) {
+    // ASCII comes with its own key, anything else as a key of no name that types it.
+    if (character.size() == 1 && character.front().unicode() < 0x80) {
         QTest::keyClick(KeyTarget(), static_cast<char>(character.front().unicode()));
     } else {
-        QTest::sendKeyEvent(QTest::Click, KeyTarget(), key, character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, character, Qt::NoModifier);
     }
     const std::vector<char32_t> points = model::CodePoints(character);
     const std::optional<std::string> bytes = model::Cp949Of(points.front());
@@ -44,38 +45,38 @@ void Session::TypeCharacter(const QString& character, Qt::Key key) {
             TypeInBox(bytes, character == QStringLiteral(" "));
             break;
         case Focus::List:
-            ListKey(Qt::Key_unknown, {}, character);
+            ListKey(Qt::Key_unknown, character);
             break;
     }
 }
 
 void Session::TypeInField(const QString& character) {
     // The key-press handler sees the character's code page bytes and discards only 13.
-    field.Insert(model::FieldPieces(character, model::Tint::Insertion));
+    fieldModel_.Insert(model::FieldPieces(character, model::Tint::Insertion));
 }
 
 void Session::TypeInBox(const std::optional<std::string>& bytes, bool opensListWhenLeft) {
-    const model::ColorBoxModel::Outcome outcome = box.Type(bytes, now_);
+    const model::ColorBoxModel::Outcome outcome = boxModel_.Type(bytes, now_);
     if (outcome.changed) {
         ColorBoxChange();
     } else if (!outcome.consumed && opensListWhenLeft) {
         focus_ = Focus::List;
-        listOpenedByMouse_ = false;
-        highlighted_ = box.selected;
+        highlighted_ = boxModel_.selected;
     }
 }
 
 void Session::ColorBoxChange() {
-    const TColor color = box.Selected();
+    const TColor color = boxModel_.Selected();
     dialogColor_ = color;
-    field.ApplyColor(color);
+    fieldModel_.ApplyColor(color);
     focus_ = Focus::Field;
 }
 
 void Session::BoxKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
     const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!command) {
-        const model::ColorBoxModel::Outcome moved = box.Move(key, box.selected, kPageSize);
+        const model::ColorBoxModel::Outcome moved =
+            boxModel_.Move(key, boxModel_.selected, kPageSize);
         if (moved.consumed) {
             if (moved.changed) {
                 ColorBoxChange();
@@ -84,7 +85,7 @@ void Session::BoxKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString
         }
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        box.Type(std::string("\t"), now_);
+        boxModel_.Type(std::string("\t"), now_);
         focus_ = Focus::Field;
         return;
     }
@@ -92,7 +93,7 @@ void Session::BoxKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString
                        (key == Qt::Key_Down && modifiers == Qt::AltModifier);
     if (!command && !text.isEmpty()) {
         const model::ColorBoxModel::Outcome typed =
-            box.Type(model::Cp949Of(model::CodePoints(text).front()), now_);
+            boxModel_.Type(model::Cp949Of(model::CodePoints(text).front()), now_);
         if (typed.changed) {
             ColorBoxChange();
             return;
@@ -103,40 +104,38 @@ void Session::BoxKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString
     }
     if (opens) {
         focus_ = Focus::List;
-        listOpenedByMouse_ = false;
-        highlighted_ = box.selected;
+        highlighted_ = boxModel_.selected;
     }
 }
 
-void Session::ListKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    const model::ColorBoxModel::Outcome moved = box.Move(key, highlighted_, kPageSize);
+void Session::ListKey(Qt::Key key, const QString& text) {
+    const model::ColorBoxModel::Outcome moved = boxModel_.Move(key, highlighted_, kPageSize);
     if (moved.consumed) {
-        highlighted_ = box.selected;
+        highlighted_ = boxModel_.selected;
         if (moved.changed) {
             ColorBoxChange();
         }
         return;
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        box.Type(std::string("\t"), now_);
+        boxModel_.Type(std::string("\t"), now_);
         focus_ = Focus::Field;
         return;
     }
-    (void)modifiers;
     if (text.isEmpty()) {
         return;
     }
     const model::ColorBoxModel::Outcome typed =
-        box.Type(model::Cp949Of(model::CodePoints(text).front()), now_);
+        boxModel_.Type(model::Cp949Of(model::CodePoints(text).front()), now_);
     if (typed.consumed) {
-        highlighted_ = box.selected;
+        highlighted_ = boxModel_.selected;
         if (typed.changed) {
             ColorBoxChange();
         }
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        box.Choose(highlighted_);
+        boxModel_.Choose(highlighted_);
         ColorBoxChange();
     } else if (key == Qt::Key_Escape) {
         focus_ = Focus::Box;
@@ -163,7 +162,7 @@ void Session::InputMethod() {
         Count("input method commit");
         Note(QStringLiteral("input method commits %1").arg(Printable(commit)));
         Commit(commit);
-        field.Insert(model::FieldPieces(commit, model::Tint::Insertion), true);
+        fieldModel_.Insert(model::FieldPieces(commit, model::Tint::Insertion), true);
         return;
     }
     // A syllable composed in steps: the preedit shows it, the commit puts it in the field; a
@@ -176,14 +175,14 @@ void Session::InputMethod() {
         if (preedit != QStringLiteral("ㅎ")) {
             Commit(QString(), QStringLiteral("ㅎ"));
             if (preedit.isEmpty()) {
-                field.RemoveSelection();
+                fieldModel_.RemoveSelection();
             }
         }
         Commit(QString(), syllable);
         const bool last = i + 1 == commit.size();
         preedit = last ? QString() : QStringLiteral("ㅎ");
         Commit(syllable, preedit);
-        field.Insert(model::FieldPieces(syllable, model::Tint::Insertion), true);
+        fieldModel_.Insert(model::FieldPieces(syllable, model::Tint::Insertion), true);
     }
 }
 
@@ -196,7 +195,7 @@ void Session::PastePlain() {
     QGuiApplication::clipboard()->setText(text);
     Key(Qt::Key_V, Qt::ControlModifier);
     // Pasted text has no colour of its own; only the limit applies, not the key-press handler.
-    field.Insert(model::FieldPieces(text, model::Tint::Automatic));
+    fieldModel_.Insert(model::FieldPieces(text, model::Tint::Automatic));
 }
 
 void Session::PasteHtml() {
@@ -206,7 +205,7 @@ void Session::PasteHtml() {
     auto* data = new QMimeData;
     data->setHtml(html);
     QGuiApplication::clipboard()->setMimeData(data);
-    const model::FieldModel before = field;
+    const model::FieldModel before = fieldModel_;
     Key(Qt::Key_V, Qt::ControlModifier);
     // What HTML leaves of itself is Qt's reading of it: the model takes the result from the
     // field, after checking that only the selection was replaced, within the limit.
@@ -227,10 +226,10 @@ void Session::ClickInField(bool extend) {
     ClickAt(field_->viewport(), *PointOf(target), Qt::LeftButton,
             extend ? Qt::ShiftModifier : Qt::NoModifier);
     focus_ = Focus::Field;
-    field.Select(extend ? field.anchor : target, target);
+    fieldModel_.Select(extend ? fieldModel_.anchor : target, target);
     // A click places the caret anew, also where it was: a colour set for the next typed text
     // goes.
-    field.pending.reset();
+    fieldModel_.pending.reset();
 }
 
 void Session::DragInField() {
@@ -238,7 +237,7 @@ void Session::DragInField() {
     std::vector<int> outside;
     // A press inside the selection would start dragging the selected text away.
     for (const int p : visible) {
-        if (!field.HasSelection() || p < field.SelStart() || p > field.SelEnd()) {
+        if (!fieldModel_.HasSelection() || p < fieldModel_.SelStart() || p > fieldModel_.SelEnd()) {
             outside.push_back(p);
         }
     }
@@ -264,13 +263,13 @@ void Session::DragInField() {
     // the field scrolls along with the selection, so the caret's end is taken from the field.
     // The text must stay as it was.
     ResyncSelection();
-    if (field.anchor != from) {
+    if (fieldModel_.anchor != from) {
         Fail(
             QStringLiteral("the drag's selection starts at %1, not where the button went down (%2)")
-                .arg(field.anchor)
+                .arg(fieldModel_.anchor)
                 .arg(from));
     }
-    if (field.position != to) {
+    if (fieldModel_.position != to) {
         Count("drags ended beside the aimed cell");
     }
 }
@@ -280,8 +279,7 @@ void Session::ClickBox() {
     Note(QStringLiteral("click the colour box"));
     ClickAt(box_, box_->rect().center());
     focus_ = Focus::List;
-    listOpenedByMouse_ = true;
-    highlighted_ = box.selected;
+    highlighted_ = boxModel_.selected;
 }
 
 void Session::ClickListEntry() {
@@ -306,7 +304,7 @@ void Session::ClickListEntry() {
     // opened by a click ignores the release of that click.
     QTest::mouseMove(top->windowHandle(), view->viewport()->mapTo(top, point));
     ClickAt(view->viewport(), point);
-    box.Choose(row);
+    boxModel_.Choose(row);
     ColorBoxChange();
 }
 
@@ -330,7 +328,7 @@ void Session::ColorButton() {
     if (answer) {
         const TColor picked = ToTColor(*answer);
         dialogColor_ = picked;
-        box.Pick(picked);
+        boxModel_.Pick(picked);
     }
     if (!WaitForWindowAndFocus()) {
         Fail(QStringLiteral("the window and its focus did not come back after the colour dialog"));
@@ -426,21 +424,21 @@ void Session::Undo(bool redo) {
 }
 
 void Session::ModelCopy(bool failing) {
-    if (field.cells.empty()) {
+    if (fieldModel_.cells.empty()) {
         return;
     }
-    const int last = field.Size() - 1;
+    const int last = fieldModel_.Size() - 1;
     if (failing) {
         expectedExceptions_ << QStringLiteral("Cannot open clipboard.");
         // The walk stops after its last colour query: an empty selection before the last cell.
-        field.Select(last, last);
-        field.pending.reset();
+        fieldModel_.Select(last, last);
+        fieldModel_.pending.reset();
         focus_ = Focus::Field;
         return;
     }
-    expectedWrites_.push_back(model::MarkupOf(field, decimalSeparator_));
-    field.Select(0, field.Size());
-    field.pending.reset();
+    expectedWrites_.push_back(model::MarkupOf(fieldModel_, decimalSeparator_));
+    fieldModel_.Select(0, fieldModel_.Size());
+    fieldModel_.pending.reset();
     focus_ = Focus::Field;
 }
 

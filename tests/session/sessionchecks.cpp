@@ -21,21 +21,21 @@ void Session::ResyncSelection() {
     const int startByte = field_->SelStart();
     const int endByte = startByte + field_->SelLength();
     int start = 0;
-    while (start < field.Size() && field.ByteOf(start) < startByte) {
+    while (start < fieldModel_.Size() && fieldModel_.ByteOf(start) < startByte) {
         ++start;
     }
     int end = start;
-    while (end < field.Size() && field.ByteOf(end) < endByte) {
+    while (end < fieldModel_.Size() && fieldModel_.ByteOf(end) < endByte) {
         ++end;
     }
     const bool backwards = cursor.position() < cursor.anchor();
-    field.anchor = backwards ? end : start;
-    field.position = backwards ? start : end;
-    field.pending.reset();
-    if (!field.HasSelection()) {
+    fieldModel_.anchor = backwards ? end : start;
+    fieldModel_.position = backwards ? start : end;
+    fieldModel_.pending.reset();
+    if (!fieldModel_.HasSelection()) {
         const TColor caret = field_->SelAttributesColor();
-        if (caret != field.RuleColorAt(field.position)) {
-            field.pending = caret;
+        if (caret != fieldModel_.RuleColorAt(fieldModel_.position)) {
+            fieldModel_.pending = caret;
         }
     }
 }
@@ -46,9 +46,9 @@ void Session::ResyncEverything() {
     const int scrollY = field_->verticalScrollBar()->value();
     const TColor caret = kept.hasSelection() ? clBlack : field_->SelAttributesColor();
 
-    field.cells = model::FieldModel::CellsOfLinesText(field_->LinesText());
+    fieldModel_.cells = model::FieldModel::CellsOfLinesText(field_->LinesText());
     int byte = 0;
-    for (model::Cell& cell : field.cells) {
+    for (model::Cell& cell : fieldModel_.cells) {
         if (!cell.IsLineBreak()) {
             field_->SetSelStart(byte);
             field_->SetSelLength(cell.Size());
@@ -63,21 +63,21 @@ void Session::ResyncEverything() {
     int cell = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         cell += static_cast<int>(block.text().size());
-        if (block.next().isValid() && cell < field.Size()) {
-            field.cells[static_cast<std::size_t>(cell)].color =
+        if (block.next().isValid() && cell < fieldModel_.Size()) {
+            fieldModel_.cells[static_cast<std::size_t>(cell)].color =
                 FormatColor(block.next().charFormat());
             ++cell;
         }
     }
-    field.firstLineColor = FormatColor(document.begin().charFormat());
+    fieldModel_.firstLineColor = FormatColor(document.begin().charFormat());
 
     RestoreSelection(kept, scrollX, scrollY);
-    field.anchor = kept.anchor();
-    field.position = kept.position();
-    field.pending.reset();
-    if (!kept.hasSelection() && caret != field.RuleColorAt(field.position)) {
+    fieldModel_.anchor = kept.anchor();
+    fieldModel_.position = kept.position();
+    fieldModel_.pending.reset();
+    if (!kept.hasSelection() && caret != fieldModel_.RuleColorAt(fieldModel_.position)) {
         // The colour set for the next typed text was dropped by the reading; it is set again.
-        field.pending = caret;
+        fieldModel_.pending = caret;
         field_->SetSelAttributesColor(caret);
     }
     Count("resynchronisations");
@@ -95,18 +95,19 @@ void Session::RestoreSelection(const QTextCursor& kept, int scrollX, int scrollY
 void Session::CheckReplacedOnly(const model::FieldModel& before) {
     const int start = before.SelStart();
     const int after = before.Size() - before.SelEnd();
-    const bool unchanged = field.cells.size() == before.cells.size() &&
-                           field.anchor == before.anchor && field.position == before.position;
+    const bool unchanged = fieldModel_.cells.size() == before.cells.size() &&
+                           fieldModel_.anchor == before.anchor &&
+                           fieldModel_.position == before.position;
     if (unchanged) {
         return;  // nothing of the data fitted, or it held no text
     }
-    if (field.Size() < start + after) {
+    if (fieldModel_.Size() < start + after) {
         Fail(QStringLiteral("the paste removed text outside the selection"));
         return;
     }
     for (int i = 0; i < start; ++i) {
         const model::Cell& was = before.cells[std::size_t(i)];
-        const model::Cell& is = field.cells[std::size_t(i)];
+        const model::Cell& is = fieldModel_.cells[std::size_t(i)];
         if (was.bytes != is.bytes || (!was.IsLineBreak() && was.color != is.color)) {
             Fail(QStringLiteral("the paste changed cell %1 before the selection").arg(i));
             return;
@@ -114,18 +115,18 @@ void Session::CheckReplacedOnly(const model::FieldModel& before) {
     }
     for (int i = 0; i < after; ++i) {
         const model::Cell& was = before.cells[before.cells.size() - 1 - std::size_t(i)];
-        const model::Cell& is = field.cells[field.cells.size() - 1 - std::size_t(i)];
+        const model::Cell& is = fieldModel_.cells[fieldModel_.cells.size() - 1 - std::size_t(i)];
         if (was.bytes != is.bytes || (!was.IsLineBreak() && was.color != is.color)) {
             Fail(QStringLiteral("the paste changed a cell after the selection"));
             return;
         }
     }
-    const int insertedEnd = field.Size() - after;
-    if (field.anchor != insertedEnd || field.position != insertedEnd) {
+    const int insertedEnd = fieldModel_.Size() - after;
+    if (fieldModel_.anchor != insertedEnd || fieldModel_.position != insertedEnd) {
         Fail(QStringLiteral("after the paste the caret is not after the pasted text"));
     }
     const int available = model::kMaxBytes - (before.Bytes() - before.SelectedBytes());
-    if (field.ByteOf(insertedEnd) - field.ByteOf(start) > available) {
+    if (fieldModel_.ByteOf(insertedEnd) - fieldModel_.ByteOf(start) > available) {
         Fail(QStringLiteral("the paste took more than the limit left"));
     }
     Count("HTML pastes checked");
@@ -134,7 +135,7 @@ void Session::CheckReplacedOnly(const model::FieldModel& before) {
 void Session::CheckAll() {
     CheckText();
     CheckSelection();
-    if (!field.pending) {
+    if (!fieldModel_.pending) {
         CheckColorsThroughSelection();
     }
     CheckHiddenFormats();
@@ -143,16 +144,16 @@ void Session::CheckAll() {
 
 void Session::CheckText() {
     const std::string lines = field_->LinesText();
-    if (lines != field.LinesText()) {
+    if (lines != fieldModel_.LinesText()) {
         Fail(QStringLiteral("the field's lines text is\n  %1\nthe model's is\n  %2")
-                 .arg(Printable(lines), Printable(field.LinesText())));
+                 .arg(Printable(lines), Printable(fieldModel_.LinesText())));
         return;
     }
     const int length = field_->GetTextLen();
-    if (length != field.Bytes()) {
+    if (length != fieldModel_.Bytes()) {
         Fail(QStringLiteral("the field's text length is %1, the model's %2")
                  .arg(length)
-                 .arg(field.Bytes()));
+                 .arg(fieldModel_.Bytes()));
     }
     if (length > model::kMaxBytes) {
         Fail(QStringLiteral("the field holds %1 bytes, more than the limit").arg(length));
@@ -167,28 +168,28 @@ void Session::CheckText() {
 
 void Session::CheckSelection() {
     const QTextCursor cursor = field_->textCursor();
-    if (cursor.anchor() != field.anchor || cursor.position() != field.position) {
+    if (cursor.anchor() != fieldModel_.anchor || cursor.position() != fieldModel_.position) {
         Fail(QStringLiteral("the field's selection runs from %1 to %2, the model's from %3 to %4")
                  .arg(cursor.anchor())
                  .arg(cursor.position())
-                 .arg(field.anchor)
-                 .arg(field.position));
+                 .arg(fieldModel_.anchor)
+                 .arg(fieldModel_.position));
         return;
     }
-    if (field_->SelStart() != field.ByteOf(field.SelStart()) ||
-        field_->SelLength() != field.SelectedBytes()) {
+    if (field_->SelStart() != fieldModel_.ByteOf(fieldModel_.SelStart()) ||
+        field_->SelLength() != fieldModel_.SelectedBytes()) {
         Fail(QStringLiteral("the field's selection in bytes is %1+%2, the model's %3+%4")
                  .arg(field_->SelStart())
                  .arg(field_->SelLength())
-                 .arg(field.ByteOf(field.SelStart()))
-                 .arg(field.SelectedBytes()));
+                 .arg(fieldModel_.ByteOf(fieldModel_.SelStart()))
+                 .arg(fieldModel_.SelectedBytes()));
     }
     const TColor selection = field_->SelAttributesColor();
-    if (selection != field.SelectionColor()) {
-        Fail(
-            QStringLiteral("the field reports %1 as the selection's colour, the model %2%3")
-                .arg(Hex(selection), Hex(field.SelectionColor()),
-                     field.pending ? QStringLiteral(" (set for the next typed text)") : QString()));
+    if (selection != fieldModel_.SelectionColor()) {
+        Fail(QStringLiteral("the field reports %1 as the selection's colour, the model %2%3")
+                 .arg(Hex(selection), Hex(fieldModel_.SelectionColor()),
+                      fieldModel_.pending ? QStringLiteral(" (set for the next typed text)")
+                                          : QString()));
     }
 }
 
@@ -201,17 +202,17 @@ void Session::CheckColorsThroughSelection() {
     const int scrollX = field_->horizontalScrollBar()->value();
     const int scrollY = field_->verticalScrollBar()->value();
     int byte = 0;
-    for (int i = 0; i < field.Size(); ++i) {
-        const model::Cell& cell = field.cells[std::size_t(i)];
+    for (int i = 0; i < fieldModel_.Size(); ++i) {
+        const model::Cell& cell = fieldModel_.cells[std::size_t(i)];
         field_->SetSelStart(byte);
         field_->SetSelLength(cell.Size());
         const TColor read = field_->SelAttributesColor();
-        if (read != field.ObservedColor(i)) {
+        if (read != fieldModel_.ObservedColor(i)) {
             Fail(QStringLiteral("cell %1 (%2, byte %3) reads as %4, the model says %5")
                      .arg(i)
                      .arg(Printable(cell.bytes))
                      .arg(byte)
-                     .arg(Hex(read), Hex(field.ObservedColor(i))));
+                     .arg(Hex(read), Hex(fieldModel_.ObservedColor(i))));
             break;
         }
         byte += cell.Size();
@@ -229,11 +230,12 @@ void Session::CheckHiddenFormats() {
             const QTextFragment fragment = it.fragment();
             const TColor color = FormatColor(fragment.charFormat());
             for (int k = 0; k < fragment.length(); ++k, ++cell) {
-                if (cell >= field.Size() || field.cells[std::size_t(cell)].color != color) {
+                if (cell >= fieldModel_.Size() ||
+                    fieldModel_.cells[std::size_t(cell)].color != color) {
                     Fail(QStringLiteral("the format of cell %1 holds %2, the model %3")
                              .arg(cell)
-                             .arg(Hex(color), cell < field.Size()
-                                                  ? Hex(field.cells[std::size_t(cell)].color)
+                             .arg(Hex(color), cell < fieldModel_.Size()
+                                                  ? Hex(fieldModel_.cells[std::size_t(cell)].color)
                                                   : QStringLiteral("no cell")));
                     return;
                 }
@@ -241,11 +243,11 @@ void Session::CheckHiddenFormats() {
         }
         if (block.next().isValid()) {
             const TColor color = FormatColor(block.next().charFormat());
-            if (cell >= field.Size() || field.cells[std::size_t(cell)].color != color) {
+            if (cell >= fieldModel_.Size() || fieldModel_.cells[std::size_t(cell)].color != color) {
                 Fail(QStringLiteral("the line break at cell %1 holds %2, the model %3")
                          .arg(cell)
-                         .arg(Hex(color), cell < field.Size()
-                                              ? Hex(field.cells[std::size_t(cell)].color)
+                         .arg(Hex(color), cell < fieldModel_.Size()
+                                              ? Hex(fieldModel_.cells[std::size_t(cell)].color)
                                               : QStringLiteral("no cell")));
                 return;
             }
@@ -253,9 +255,9 @@ void Session::CheckHiddenFormats() {
         }
     }
     const TColor first = FormatColor(document.begin().charFormat());
-    if (first != field.firstLineColor) {
+    if (first != fieldModel_.firstLineColor) {
         Fail(QStringLiteral("the first line's format holds %1, the model %2")
-                 .arg(Hex(first), Hex(field.firstLineColor)));
+                 .arg(Hex(first), Hex(fieldModel_.firstLineColor)));
     }
 }
 
@@ -284,34 +286,34 @@ void Session::CheckWindow() {
     if (QApplication::activeModalWidget()) {
         Fail(QStringLiteral("a modal window is left open"));
     }
-    if (box_->Selected() != box.Selected() || box_->currentIndex() != box.selected) {
+    if (box_->Selected() != boxModel_.Selected() || box_->currentIndex() != boxModel_.selected) {
         Fail(QStringLiteral("the colour box selects %1 (entry %2), the model %3 (entry %4)")
                  .arg(Hex(box_->Selected()))
                  .arg(box_->currentIndex())
-                 .arg(Hex(box.Selected()))
-                 .arg(box.selected));
+                 .arg(Hex(boxModel_.Selected()))
+                 .arg(boxModel_.selected));
     }
     const std::vector<ColorEntry>& entries = box_->Colors().Entries();
-    if (entries.size() != box.entries.size()) {
+    if (entries.size() != boxModel_.entries.size()) {
         Fail(QStringLiteral("the colour box holds %1 entries, the model %2")
                  .arg(entries.size())
-                 .arg(box.entries.size()));
+                 .arg(boxModel_.entries.size()));
     } else {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].label != box.entries[i].label ||
-                entries[i].color != box.entries[i].color) {
+            if (entries[i].label != boxModel_.entries[i].label ||
+                entries[i].color != boxModel_.entries[i].color) {
                 Fail(QStringLiteral("colour box entry %1 is %2 %3, the model's %4 %5")
                          .arg(i)
                          .arg(QString::fromStdString(entries[i].label), Hex(entries[i].color),
-                              QString::fromStdString(box.entries[i].label),
-                              Hex(box.entries[i].color)));
+                              QString::fromStdString(boxModel_.entries[i].label),
+                              Hex(boxModel_.entries[i].color)));
                 break;
             }
         }
     }
-    if (box_->TypeAheadText() != box.prefix) {
+    if (box_->TypeAheadText() != boxModel_.prefix) {
         Fail(QStringLiteral("the type-ahead holds '%1', the model '%2'")
-                 .arg(Printable(box_->TypeAheadText()), Printable(box.prefix)));
+                 .arg(Printable(box_->TypeAheadText()), Printable(boxModel_.prefix)));
     }
     if (focus_ == Focus::List) {
         const QModelIndex current = box_->view()->currentIndex();
