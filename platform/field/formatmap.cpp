@@ -18,6 +18,9 @@ FormatMap::FormatMap(const QTextDocument& document) {
 }
 
 const QTextCharFormat* FormatMap::FirstIn(int start, int end) const {
+    if (start >= end) {
+        return nullptr;
+    }
     const auto stretch =
         std::upper_bound(stretches_.begin(), stretches_.end(), start,
                          [](int position, const Stretch& s) { return position < s.end; });

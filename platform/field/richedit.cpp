@@ -95,9 +95,16 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     TakeFontAsDefault();
     // The format set for the next typed text holds until the caret moves.
     // Whoever moves the widget's own cursor after the program set a selection has the last word.
+    // A signal without a move (a Shift+click on the caret) keeps the format for the next text,
+    // which Qt's own cursor keeps too.
     const auto cursorMoved = [this] {
-        pendingFormat_.reset();
-        selectionFromCode_.reset();
+        const QTextCursor cursor = textCursor();
+        const std::pair caret{cursor.anchor(), cursor.position()};
+        if (caret != shownCaret_) {
+            shownCaret_ = caret;
+            pendingFormat_.reset();
+            selectionFromCode_.reset();
+        }
     };
     connect(this, &QTextEdit::cursorPositionChanged, this, cursorMoved);
     connect(this, &QTextEdit::selectionChanged, this, cursorMoved);

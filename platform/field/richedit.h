@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bytepositions.h"
@@ -187,6 +188,7 @@ class TRichEdit : public QTextEdit {
     QTextCharFormat defaultFormat_;
     std::optional<QTextCharFormat> pendingFormat_;
     std::optional<SelectionFromCode> selectionFromCode_;
+    std::pair<int, int> shownCaret_{0, 0};  // anchor and position of the widget's own cursor
     mutable std::optional<field::ByteMap> byteMap_;
     mutable std::optional<field::FormatMap> formatMap_;
 };

@@ -103,6 +103,20 @@ class TextModelTest : public QObject {
         QCOMPARE(field_->SelLength(), 3);
     }
 
+    void caretInsideTextReportsTheColourForTheNextTypedText() {
+        Type(field_, QStringLiteral("abc"));
+        field_->SetSelStart(1);
+        field_->SetSelLength(2);
+        field_->SetSelAttributesColor(clBlue);
+        field_->SetSelStart(1);
+        QCOMPARE(field_->SelAttributesColor(), clWindowText);  // the character before the caret
+        field_->SetSelAttributesColor(clRed);
+        QCOMPARE(field_->SelAttributesColor(), clRed);
+        Type(field_, QStringLiteral("x"));
+        QCOMPARE(ColorAt(field_, 1, 1), clRed);
+        QCOMPARE(ColorAt(field_, 2, 1), clBlue);
+    }
+
     void selectionFromCodeMovesWithTextChangedBeforeIt() {
         Type(field_, QStringLiteral("a한cd"));
         QTest::keyClick(field_, Qt::Key_Home);  // the widget's own caret stays before the change
