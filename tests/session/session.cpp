@@ -372,12 +372,6 @@ void Session::StepInField() {
                 target = std::clamp(fieldModel_.position + (left ? -1 : 1), 0, fieldModel_.Size());
             }
             fieldModel_.Select(shift ? fieldModel_.anchor : target, target);
-            if (shift) {
-                // A move that extends the selection reports a changed selection even when it
-                // cannot move: the caret is placed anew, and a colour set for the next typed
-                // text goes.
-                fieldModel_.pending.reset();
-            }
             break;
         }
         case 10: {
@@ -403,9 +397,6 @@ void Session::StepInField() {
                               : fieldModel_.LineEnd(fieldModel_.position);
             }
             fieldModel_.Select(shift ? fieldModel_.anchor : target, target);
-            if (shift) {
-                fieldModel_.pending.reset();
-            }
             break;
         }
         case 11: {

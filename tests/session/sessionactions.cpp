@@ -227,9 +227,6 @@ void Session::ClickInField(bool extend) {
             extend ? Qt::ShiftModifier : Qt::NoModifier);
     focus_ = Focus::Field;
     fieldModel_.Select(extend ? fieldModel_.anchor : target, target);
-    // A click places the caret anew, also where it was: a colour set for the next typed text
-    // goes.
-    fieldModel_.pending.reset();
 }
 
 void Session::DragInField() {
