@@ -506,6 +506,11 @@ class Harness {
         field_->setProperty("WordWrap", false);
         field_->setProperty("ImeName", QStringLiteral("Microsoft Office IME 2007"));
         layout->addWidget(field_);
+        // Pasted and dropped text is not typed: the key-press handler never sees it, and the keys
+        // sent here (Ctrl+V, Shift+Insert, Delete, Ctrl+Z, Ctrl+Y) type nothing.
+        QObject::connect(field_, &TRichEdit::OnKeyPress, [](QObject*, char& key) {
+            Fail("OnKeyPress saw byte " + std::to_string(static_cast<unsigned char>(key)));
+        });
         window_.show();
         window_.activateWindow();
         Expect(QTest::qWaitForWindowActive(&window_), "the field's window becomes active");
@@ -744,6 +749,8 @@ class Harness {
             if (cell.color) {
                 field_->SetSelStart(position);
                 field_->SetSelLength(width);
+                Expect(field_->SelStart() == position && field_->SelLength() == width,
+                       "a cell's selection reads back as it was set");
                 const TColor color = field_->SelAttributesColor();
                 if (color != *cell.color) {
                     Fail("the cell at " + std::to_string(position) + " reads as colour " +
