@@ -504,11 +504,10 @@ void TRichEdit::InsertTyped(const QString& text) {
 
 QString TRichEdit::PassCommitString(const QString& commit) {
     QString text;
-    const QString normalized = field::ToFieldText(commit);
-    for (QChar c : normalized) {
-        const std::optional<QString> received = PassKeyPress(QString(c));
+    const auto pass = [&](const QString& character) {
+        const std::optional<QString> received = PassKeyPress(character);
         if (!received) {
-            continue;
+            return;
         }
         for (QChar r : *received) {
             if (r == u'\r' || r == u'\n') {
@@ -516,6 +515,19 @@ QString TRichEdit::PassCommitString(const QString& commit) {
             } else if (r.unicode() >= 0x20 || r == u'\t') {
                 text += field::ToFieldText(QStringView(&r, 1));
             }
+        }
+    };
+    // A carriage return the input method commits is typed as character 13, as Enter is; the
+    // rest is taken as the field takes any text.
+    QString pieces = commit;
+    pieces.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    const QStringList lines = pieces.split(u'\r');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            pass(QStringLiteral("\r"));
+        }
+        for (QChar c : field::ToFieldText(lines[i])) {
+            pass(QString(c));
         }
     }
     return text;

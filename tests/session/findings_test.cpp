@@ -158,11 +158,6 @@ class FindingsTest : public QObject {
         QTest::keyClick(field(), Qt::Key_Return);
         QCOMPARE(field()->LinesText(), std::string("ab\r\n"));
         CommitFromInputMethod(QStringLiteral("\r"));
-        QEXPECT_FAIL("",
-                     "the field turns a committed CR into a line feed before the key-press "
-                     "handler sees it; to be decided whether an input method's CR counts as "
-                     "typing character 13",
-                     Continue);
         QCOMPARE(field()->LinesText(), std::string("ab\r\n"));
     }
 };
