@@ -543,19 +543,23 @@ void TRichEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = PassCommitString(event->commitString());
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    if (event->replacementStart() != 0 || event->replacementLength() != 0) {
+    const bool replaces = event->replacementStart() != 0 || event->replacementLength() != 0;
+    if (replaces) {
+        cursor.removeSelectedText();
         const int from =
             ClampToDocument(*document(), cursor.position() + event->replacementStart());
         cursor.setPosition(from);
         cursor.setPosition(ClampToDocument(*document(), from + event->replacementLength()),
                            QTextCursor::KeepAnchor);
     }
-    if (commit.isEmpty()) {
+    // A commit over a selection replaces it as a typed key does: in the colour of the
+    // selection's first character, and only when the commit's first character fits.
+    if (!commit.isEmpty()) {
+        if (InsertRuns(cursor, {field::TextRun{commit, field::RunColor::Insertion, QColor()}})) {
+            cursor.clearSelection();
+        }
+    } else if (replaces) {
         cursor.removeSelectedText();
-    } else {
-        InsertRuns(cursor, {field::TextRun{commit, field::RunColor::Insertion, QColor()}});
-        cursor.clearSelection();
     }
     cursor.endEditBlock();
     setTextCursor(cursor);

@@ -114,13 +114,6 @@ class FindingsTest : public QObject {
             TypeIntoField(QStringLiteral("한"));
         }
         QCOMPARE(field()->LinesText(), std::string("a\xC7\xD1\r\n"));
-        if (byInputMethod) {
-            QEXPECT_FAIL("input method commit",
-                         "the field removes the selection before it takes the colour of a commit, "
-                         "so the commit gets the colour of the text before the selection; to be "
-                         "decided, since a composition's first preedit removes the selection too",
-                         Continue);
-        }
         QCOMPARE(ColorOfCell(1, 2), clRed);
     }
 
@@ -141,12 +134,6 @@ class FindingsTest : public QObject {
             CommitFromInputMethod(QStringLiteral("한"));
         } else {
             TypeIntoField(QStringLiteral("한"));
-        }
-        if (byInputMethod) {
-            QEXPECT_FAIL("input method commit",
-                         "the field removes the selection before it finds that the commit does "
-                         "not fit; to be decided together with the colour of a commit",
-                         Continue);
         }
         QCOMPARE(field()->GetTextLen(), 256);
     }

@@ -162,7 +162,8 @@ void Session::InputMethod() {
         Count("input method commit");
         Note(QStringLiteral("input method commits %1").arg(Printable(commit)));
         Commit(commit);
-        fieldModel_.Insert(model::FieldPieces(commit, model::Tint::Insertion), true);
+        // A commit with no composition before it replaces the selection as a typed key does.
+        fieldModel_.Insert(model::FieldPieces(commit, model::Tint::Insertion));
         return;
     }
     // A syllable composed in steps: the preedit shows it, the commit puts it in the field; a
