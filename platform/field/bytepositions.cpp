@@ -64,18 +64,6 @@ int ByteMap::PositionOfByte(int byteOffset) const {
     return static_cast<int>(after - offsets_.begin()) - 1;
 }
 
-int DocumentBytes(const QTextDocument& document) {
-    return ByteMap(document).DocumentBytes();
-}
-
-int ByteOffsetOf(const QTextDocument& document, int position) {
-    return ByteMap(document).ByteOffsetOf(position);
-}
-
-int PositionOfByte(const QTextDocument& document, int byteOffset) {
-    return ByteMap(document).PositionOfByte(byteOffset);
-}
-
 std::string LinesTextOf(const QTextDocument& document) {
     if (document.isEmpty()) {
         return {};

@@ -10,7 +10,7 @@
 // The field counts its positions in bytes of code page 949: a character takes one position when
 // it is ASCII and two otherwise (every other character the code page holds is a two-byte one),
 // and a line break takes the two of its CR LF. The document counts one position per UTF-16 unit
-// and one per paragraph break. These functions translate between the two counts.
+// and one per paragraph break. ByteMap translates between the two counts.
 namespace field {
 
 inline constexpr int kLineBreakBytes = 2;
@@ -29,24 +29,17 @@ class ByteMap {
     int DocumentBytes() const { return offsets_.back(); }
     // Document positions mapped, the end of each line included: the document's character count.
     int Positions() const { return static_cast<int>(offsets_.size()); }
+    // The byte offset of a document position; positions past the end give the end.
     int ByteOffsetOf(int position) const;
+    // The document position of a byte offset. An offset inside a two-byte character means the
+    // position before that character, and one between the CR and the LF of a line break the end
+    // of the line before it: an offset is always rounded down to the nearest character boundary.
+    // Offsets below 0 give 0, offsets past the end the end of the text.
     int PositionOfByte(int byteOffset) const;
 
   private:
     std::vector<int> offsets_;  // by document position, up to the end of the text
 };
-
-// Bytes of the whole text: each line's bytes plus a CR LF between lines.
-int DocumentBytes(const QTextDocument& document);
-
-// The byte offset of a document position.
-int ByteOffsetOf(const QTextDocument& document, int position);
-
-// The document position of a byte offset. An offset inside a two-byte character means the
-// position before that character, and one between the CR and the LF of a line break the end of
-// the line before it: an offset is always rounded down to the nearest character boundary.
-// Offsets below 0 give 0, offsets past the end the end of the text.
-int PositionOfByte(const QTextDocument& document, int byteOffset);
 
 // Every line in code page 949 followed by CR LF, the last one too; empty when the document
 // holds no text.

@@ -209,14 +209,7 @@ void TRichEdit::ShowSelectionFromCode() {
 }
 
 TColor TRichEdit::SelAttributesColor() const {
-    const SelectionRange selection = Selection();
-    if (const QTextCharFormat* format = Formats().FirstIn(selection.start, selection.end)) {
-        return ColorOf(*format);
-    }
-    // Nothing but line breaks selected, or nothing at all: the format typing there would take.
-    QTextCursor at(document());
-    at.setPosition(selection.start);
-    return ColorOf(InsertionFormat(at));
+    return ColorOf(FirstSelectedFormat(Selection()));
 }
 
 void TRichEdit::SetSelAttributesColor(TColor color) {
@@ -648,20 +641,19 @@ QVariant TRichEdit::loadResource(int /*type*/, const QUrl& /*name*/) {
     return {};
 }
 
-QTextCharFormat TRichEdit::FirstSelectedFormat(const QTextCursor& cursor) const {
-    if (const QTextCharFormat* format =
-            Formats().FirstIn(cursor.selectionStart(), cursor.selectionEnd())) {
+QTextCharFormat TRichEdit::FirstSelectedFormat(SelectionRange selection) const {
+    if (const QTextCharFormat* format = Formats().FirstIn(selection.start, selection.end)) {
         return *format;
     }
-    // Line breaks only: the format typing at the selection's start would take.
+    // Nothing but line breaks selected, or nothing at all: the format typing there would take.
     QTextCursor at(document());
-    at.setPosition(cursor.selectionStart());
+    at.setPosition(selection.start);
     return InsertionFormat(at);
 }
 
 QTextCharFormat TRichEdit::InsertionFormat(const QTextCursor& cursor) const {
     if (cursor.hasSelection()) {
-        return FirstSelectedFormat(cursor);
+        return FirstSelectedFormat({cursor.selectionStart(), cursor.selectionEnd()});
     }
     const QTextCursor caret = textCursor();
     if (pendingFormat_ && !caret.hasSelection() && caret.position() == cursor.position()) {

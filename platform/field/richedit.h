@@ -162,7 +162,9 @@ class TRichEdit : public QTextEdit {
 
     // The format that text entered at `cursor` takes before any colour of its own.
     QTextCharFormat InsertionFormat(const QTextCursor& cursor) const;
-    QTextCharFormat FirstSelectedFormat(const QTextCursor& cursor) const;
+    // The format of the selection's first character that is not a line break, or else the
+    // format typing at its start would take.
+    QTextCharFormat FirstSelectedFormat(SelectionRange selection) const;
     int AvailableBytes(const QTextCursor& cursor) const;
     // Replaces the selection of `cursor` by as much of `runs` as fits; false, with nothing
     // changed, when not even the first character fits.
