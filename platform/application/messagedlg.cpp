@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+
+#include "focusreturn.h"
 
 namespace {
 
@@ -38,17 +39,8 @@ int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& messag
     box.setEscapeButton(ok);
     CentreOnScreen centre;
     box.installEventFilter(&centre);
-    // Not every platform gives the focus back when a modal box closes; the user expects it
-    // where it was.
-    const QPointer<QWidget> window = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const FocusReturn focusReturn;
     box.exec();
-    if (window) {
-        window->activateWindow();
-    }
-    if (focus) {
-        focus->setFocus(Qt::OtherFocusReason);
-    }
     return mrOk;
 }
 

@@ -8,6 +8,7 @@
 
 #include "colordialogwindow.h"
 #include "colors.h"
+#include "focusreturn.h"
 
 namespace {
 
@@ -15,21 +16,6 @@ namespace {
 bool CanShowWindows() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app && QThread::currentThread() == app->thread() && !QCoreApplication::closingDown();
-}
-
-// The window that was active before the dialog gets the keyboard back where it was, also on
-// desktops that do not hand the activation back to a closed dialog's parent by themselves.
-void RestoreActivation(const QPointer<QWidget>& window, const QPointer<QWidget>& focus) {
-    if (!window || !window->isVisible()) {
-        return;
-    }
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-    }
-    if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled() &&
-        QApplication::focusWidget() != focus) {
-        focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
 }
 
 }  // namespace
@@ -41,16 +27,16 @@ bool TColorDialog::Execute() {
         return false;
     }
     const QPointer<TColorDialog> self(this);
-    const QPointer<QWidget> previousWindow = QApplication::activeWindow();
-    const QPointer<QWidget> previousFocus = QApplication::focusWidget();
     executing_ = true;
     std::optional<Picked> picked;
-    try {
-        picked = RunWindow();
-    } catch (...) {
-        // A dialog that could not be made or shown is one the user never confirmed.
+    {
+        const FocusReturn focusReturn;
+        try {
+            picked = RunWindow();
+        } catch (...) {
+            // A dialog that could not be made or shown is one the user never confirmed.
+        }
     }
-    RestoreActivation(previousWindow, previousFocus);
     if (!self) {
         return false;  // the owner went away while the dialog was open
     }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// Gives the keyboard back, when it goes out of scope, to the window and the control that had it
+// when it was made: around a modal window, also on desktops that do not hand the activation back
+// to a closed dialog's parent by themselves.
+class FocusReturn {
+  public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+  private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
+};
