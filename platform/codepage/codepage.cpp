@@ -90,12 +90,11 @@ std::size_t TagCharacterIndex(std::string_view utf8) {
 
 Encoded EncodePrefix(std::u16string_view text) {
     const std::size_t usable = TagCharacterIndex(text);
-    std::u16string units(text.substr(0, usable));
     // iconv reads UTF-16LE bytes; char16_t holds host order, which is little-endian here.
     static_assert(std::endian::native == std::endian::little);
     Encoded result;
-    const std::size_t consumedBytes = FromUtf16().Run(reinterpret_cast<const char*>(units.data()),
-                                                      units.size() * 2, result.bytes);
+    const std::size_t consumedBytes =
+        FromUtf16().Run(reinterpret_cast<const char*>(text.data()), usable * 2, result.bytes);
     result.converted = consumedBytes / 2;
     return result;
 }
