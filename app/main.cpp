@@ -1,5 +1,5 @@
-#include "Unit1.h"
-#include "application.h"
+#include "platform/application/application.h"
+#include "ui/Unit1.h"
 
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);

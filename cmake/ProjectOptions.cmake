@@ -1,6 +1,8 @@
-# Every target links chatcolor_options, so the language level, the warnings and the sanitizers
-# are stated once.
+# Every target links chatcolor_options, so the language level, the warnings, the sanitizers and
+# the include root are stated once. Sources include by path from the source root
+# ("markup/color.h", "platform/field/richedit.h"), so an include line tells the layer it reaches.
 add_library(chatcolor_options INTERFACE)
+target_include_directories(chatcolor_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_features(chatcolor_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(chatcolor_options INTERFACE -Wall -Wextra -Wpedantic

@@ -1,8 +1,8 @@
-#include "chatmarkup.h"
+#include "markup/chatmarkup.h"
 
 #include <array>
 
-#include "textforms.h"
+#include "markup/textforms.h"
 
 namespace {
 // The colour part ";red green blue]" that ends every tag, gathered so that the tag takes three

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "codepage.h"
-#include "color.h"
+#include "codepage/codepage.h"
+#include "markup/color.h"
 
 std::string MakeChatTag(std::string_view runText, TColor color);
 void AppendChatTag(std::string& markup, std::string_view runText, TColor color);

@@ -1,4 +1,4 @@
-#include "colorlist.h"
+#include "markup/colorlist.h"
 
 #include <array>
 #include <new>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "color.h"
+#include "markup/color.h"
 
 struct ColorEntry {
     std::string label;

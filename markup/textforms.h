@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "color.h"
+#include "markup/color.h"
 
 // "red,green,blue" in decimal, taken from the three low bytes; for example 255,128,0.
 std::string ColorCaption(TColor color);

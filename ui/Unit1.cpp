@@ -1,9 +1,9 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "chatmarkup.h"
-#include "clipboard.h"
-#include "messagedlg.h"
-#include "textforms.h"
+#include "markup/chatmarkup.h"
+#include "markup/textforms.h"
+#include "platform/application/messagedlg.h"
+#include "platform/clipboard/clipboard.h"
 
 TForm1* Form1 = nullptr;
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "color.h"
-#include "colorbox.h"
-#include "colordialog.h"
-#include "form.h"
-#include "imagelist.h"
-#include "popupmenu.h"
-#include "richedit.h"
-#include "toolbar.h"
+#include "markup/color.h"
+#include "platform/colorbox/colorbox.h"
+#include "platform/colordialog/colordialog.h"
+#include "platform/field/richedit.h"
+#include "platform/forms/form.h"
+#include "platform/menu/popupmenu.h"
+#include "platform/toolbar/imagelist.h"
+#include "platform/toolbar/toolbar.h"
 #include "ui_Unit1.h"
 
 // The main window: a tool bar with the colour button, the colour box, the text field, the copy

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
-#include "application.h"
-#include "chatmarkup.h"
+#include "markup/chatmarkup.h"
+#include "platform/application/application.h"
+#include "ui/Unit1.h"
 
 namespace {
 

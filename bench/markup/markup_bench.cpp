@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "chatmarkup.h"
-#include "color.h"
+#include "markup/chatmarkup.h"
+#include "markup/color.h"
 
 namespace {
 

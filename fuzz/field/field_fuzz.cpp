@@ -50,11 +50,11 @@
 #include <utility>
 #include <vector>
 
-#include "application.h"
-#include "codepage.h"
-#include "color.h"
-#include "incomingtext.h"
-#include "richedit.h"
+#include "codepage/codepage.h"
+#include "markup/color.h"
+#include "platform/application/application.h"
+#include "platform/field/incomingtext.h"
+#include "platform/field/richedit.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "chatmarkup.h"
-#include "color.h"
-#include "textforms.h"
+#include "markup/chatmarkup.h"
+#include "markup/color.h"
+#include "markup/textforms.h"
 
 namespace {
 

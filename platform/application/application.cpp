@@ -1,4 +1,4 @@
-#include "application.h"
+#include "platform/application/application.h"
 
 #include <QFont>
 #include <QIcon>
@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "messagedlg.h"
-#include "svgiconengine.h"
-#include "textforms.h"
-#include "title.h"
+#include "markup/textforms.h"
+#include "platform/application/messagedlg.h"
+#include "platform/application/svgiconengine.h"
+#include "platform/application/title.h"
 
 TApplication* Application = nullptr;
 

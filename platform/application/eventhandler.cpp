@@ -1,6 +1,6 @@
-#include "eventhandler.h"
+#include "platform/application/eventhandler.h"
 
-#include "application.h"
+#include "platform/application/application.h"
 
 namespace platform {
 

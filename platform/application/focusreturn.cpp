@@ -1,4 +1,4 @@
-#include "focusreturn.h"
+#include "platform/application/focusreturn.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "messagedlg.h"
+#include "platform/application/messagedlg.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "focusreturn.h"
+#include "platform/application/focusreturn.h"
 
 namespace {
 

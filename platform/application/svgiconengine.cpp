@@ -1,4 +1,4 @@
-#include "svgiconengine.h"
+#include "platform/application/svgiconengine.h"
 
 #include <QApplication>
 #include <QImage>

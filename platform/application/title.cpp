@@ -1,4 +1,4 @@
-#include "title.h"
+#include "platform/application/title.h"
 
 QString ApplicationTitleFromPath(const QString& executablePath) {
     QString name = executablePath.section(QLatin1Char('/'), -1);

@@ -1,4 +1,4 @@
-#include "clipboard.h"
+#include "platform/clipboard/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
-#include "codepage.h"
-#include "selectionowner.h"
+#include "codepage/codepage.h"
+#include "platform/clipboard/selectionowner.h"
 
 namespace {
 

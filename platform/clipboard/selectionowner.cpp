@@ -1,4 +1,4 @@
-#include "selectionowner.h"
+#include "platform/clipboard/selectionowner.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "colorbox.h"
+#include "platform/colorbox/colorbox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,9 +15,9 @@
 #include <optional>
 #include <string_view>
 
-#include "codepage.h"
-#include "colorentry.h"
-#include "eventhandler.h"
+#include "codepage/codepage.h"
+#include "platform/application/eventhandler.h"
+#include "platform/colorbox/colorentry.h"
 
 namespace {
 

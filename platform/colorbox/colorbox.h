@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "color.h"
-#include "colorlist.h"
-#include "typeahead.h"
+#include "markup/color.h"
+#include "markup/colorlist.h"
+#include "platform/colorbox/typeahead.h"
 
 class ColorEntryDelegate;
 class QAbstractItemView;

@@ -1,10 +1,10 @@
-#include "colorentry.h"
+#include "platform/colorbox/colorentry.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 
-#include "colors.h"
+#include "platform/application/qcolorconversion.h"
 
 TColor SwatchFrameColor(TColor color, bool selected) {
     if (RedOf(color) > 192 || GreenOf(color) > 192 || BlueOf(color) > 192) {

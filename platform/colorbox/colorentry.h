@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
-#include "color.h"
+#include "markup/color.h"
 
 class QFont;
 class QPainter;

@@ -1,6 +1,6 @@
-#include "typeahead.h"
+#include "platform/colorbox/typeahead.h"
 
-#include "codepage.h"
+#include "codepage/codepage.h"
 
 void TypeAheadPrefix::NoteTyped(std::int64_t now) {
     if (lastTyped_ && now - *lastTyped_ >= kResetInterval) {

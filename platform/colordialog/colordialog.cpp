@@ -1,4 +1,4 @@
-#include "colordialog.h"
+#include "platform/colordialog/colordialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "colordialogwindow.h"
-#include "colors.h"
-#include "focusreturn.h"
+#include "platform/application/focusreturn.h"
+#include "platform/application/qcolorconversion.h"
+#include "platform/colordialog/colordialogwindow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "color.h"
+#include "markup/color.h"
 
 // The colour dialog component of a form: it has no window of its own until Execute opens one.
 // The picked colour and the custom colours live in the component for as long as it does; they

@@ -1,4 +1,4 @@
-#include "colordialogwindow.h"
+#include "platform/colordialog/colordialogwindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,10 +9,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "colorswatch.h"
-#include "huesaturationfield.h"
-#include "luminancebar.h"
-#include "swatchgrid.h"
+#include "platform/colordialog/colorswatch.h"
+#include "platform/colordialog/huesaturationfield.h"
+#include "platform/colordialog/luminancebar.h"
+#include "platform/colordialog/swatchgrid.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "hls.h"
+#include "platform/colordialog/hls.h"
 
 class ColorSwatch;
 class HueSaturationField;

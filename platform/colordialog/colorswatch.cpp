@@ -1,4 +1,4 @@
-#include "colorswatch.h"
+#include "platform/colordialog/colorswatch.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "hls.h"
+#include "platform/colordialog/hls.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "huesaturationfield.h"
+#include "platform/colordialog/huesaturationfield.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "hls.h"
+#include "platform/colordialog/hls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "luminancebar.h"
+#include "platform/colordialog/luminancebar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "hls.h"
+#include "platform/colordialog/hls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "swatchgrid.h"
+#include "platform/colordialog/swatchgrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
-#include "bytepositions.h"
+#include "platform/field/bytepositions.h"
 
 #include <QString>
 #include <QTextBlock>
 
 #include <algorithm>
 
-#include "codepage.h"
+#include "codepage/codepage.h"
 
 namespace field {
 namespace {

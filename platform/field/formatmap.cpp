@@ -1,4 +1,4 @@
-#include "formatmap.h"
+#include "platform/field/formatmap.h"
 
 #include <QTextBlock>
 #include <QTextFragment>

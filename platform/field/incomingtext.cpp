@@ -1,4 +1,4 @@
-#include "incomingtext.h"
+#include "platform/field/incomingtext.h"
 
 #include <QBrush>
 #include <QTextBlock>
@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "bytepositions.h"
-#include "codepage.h"
+#include "codepage/codepage.h"
+#include "platform/field/bytepositions.h"
 
 namespace field {
 namespace {

@@ -1,4 +1,4 @@
-#include "richedit.h"
+#include "platform/field/richedit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -22,13 +22,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "bytepositions.h"
-#include "codepage.h"
-#include "colors.h"
-#include "eventhandler.h"
-#include "popupmenu.h"
-#include "shortcut.h"
-#include "typedkeys.h"
+#include "codepage/codepage.h"
+#include "platform/application/eventhandler.h"
+#include "platform/application/qcolorconversion.h"
+#include "platform/field/bytepositions.h"
+#include "platform/field/typedkeys.h"
+#include "platform/menu/popupmenu.h"
+#include "platform/menu/shortcut.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "bytepositions.h"
-#include "color.h"
-#include "formatmap.h"
-#include "incomingtext.h"
+#include "markup/color.h"
+#include "platform/field/bytepositions.h"
+#include "platform/field/formatmap.h"
+#include "platform/field/incomingtext.h"
 
 class TPopupMenu;
 class TMenuItem;

@@ -1,4 +1,4 @@
-#include "typedkeys.h"
+#include "platform/field/typedkeys.h"
 
 namespace field {
 

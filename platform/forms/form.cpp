@@ -1,8 +1,8 @@
-#include "form.h"
+#include "platform/forms/form.h"
 
 #include <QApplication>
 
-#include "eventhandler.h"
+#include "platform/application/eventhandler.h"
 
 QPointer<TForm> TForm::activeForm_;
 

@@ -1,7 +1,7 @@
-#include "popupmenu.h"
+#include "platform/menu/popupmenu.h"
 
-#include "eventhandler.h"
-#include "shortcut.h"
+#include "platform/application/eventhandler.h"
+#include "platform/menu/shortcut.h"
 
 TPopupMenu::TPopupMenu(QWidget* parent) : QMenu(parent) {}
 

@@ -1,4 +1,4 @@
-#include "shortcut.h"
+#include "platform/menu/shortcut.h"
 
 namespace {
 

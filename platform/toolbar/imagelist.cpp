@@ -1,6 +1,6 @@
-#include "imagelist.h"
+#include "platform/toolbar/imagelist.h"
 
-#include "svgiconengine.h"
+#include "platform/application/svgiconengine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolbar.h"
+#include "platform/toolbar/toolbar.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "imagelist.h"
-#include "toolbarlayout.h"
-#include "toolbutton.h"
+#include "platform/toolbar/imagelist.h"
+#include "platform/toolbar/toolbarlayout.h"
+#include "platform/toolbar/toolbutton.h"
 
 TToolBar::TToolBar(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "toolbutton.h"
+#include "platform/toolbar/toolbutton.h"
 
 class TImageList;
 

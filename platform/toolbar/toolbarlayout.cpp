@@ -1,4 +1,4 @@
-#include "toolbarlayout.h"
+#include "platform/toolbar/toolbarlayout.h"
 
 namespace toolbar {
 

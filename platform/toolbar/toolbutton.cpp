@@ -1,13 +1,13 @@
-#include "toolbutton.h"
+#include "platform/toolbar/toolbutton.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
-#include "eventhandler.h"
-#include "imagelist.h"
-#include "toolbar.h"
+#include "platform/application/eventhandler.h"
+#include "platform/toolbar/imagelist.h"
+#include "platform/toolbar/toolbar.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <stdexcept>
 
-#include "application.h"
-#include "eventhandler.h"
-#include "messagedlg.h"
-#include "title.h"
+#include "platform/application/application.h"
+#include "platform/application/eventhandler.h"
+#include "platform/application/messagedlg.h"
+#include "platform/application/title.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "application.h"
-#include "codepage.h"
-#include "colorbox.h"
-#include "colorentry.h"
+#include "codepage/codepage.h"
+#include "platform/application/application.h"
+#include "platform/colorbox/colorbox.h"
+#include "platform/colorbox/colorentry.h"
 
 Q_DECLARE_METATYPE(TColor)
 

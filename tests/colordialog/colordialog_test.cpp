@@ -17,13 +17,13 @@
 #include <memory>
 #include <optional>
 
-#include "colordialog.h"
-#include "colordialogwindow.h"
-#include "colorswatch.h"
-#include "hls.h"
-#include "huesaturationfield.h"
-#include "luminancebar.h"
-#include "swatchgrid.h"
+#include "platform/colordialog/colordialog.h"
+#include "platform/colordialog/colordialogwindow.h"
+#include "platform/colordialog/colorswatch.h"
+#include "platform/colordialog/hls.h"
+#include "platform/colordialog/huesaturationfield.h"
+#include "platform/colordialog/luminancebar.h"
+#include "platform/colordialog/swatchgrid.h"
 
 Q_DECLARE_METATYPE(TColor)
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "colors.h"
-#include "fieldwindow.h"
+#include "platform/application/qcolorconversion.h"
+#include "tests/field/fieldwindow.h"
 
 // The field as the form's commands use it: the context menu's shortcuts and the menu itself,
 // the focus request, the background colour and the selection's look.

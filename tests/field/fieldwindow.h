@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "popupmenu.h"
-#include "richedit.h"
+#include "platform/field/richedit.h"
+#include "platform/menu/popupmenu.h"
 
 // A window laid out like the program's: another control to hold the focus, the field with the
 // settings of the form description, and its context menu, created after the field as the form

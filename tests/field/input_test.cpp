@@ -16,7 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "fieldwindow.h"
+#include "tests/field/fieldwindow.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "application.h"
-#include "fieldwindow.h"
+#include "platform/application/application.h"
+#include "tests/field/fieldwindow.h"
 
 // Runs every test class; "--only <class>" runs one, so that Qt Test's own arguments (test
 // function names among them) apply to that class alone.

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "fieldwindow.h"
-#include "popupmenu.h"
-#include "shortcut.h"
+#include "platform/menu/popupmenu.h"
+#include "platform/menu/shortcut.h"
+#include "tests/field/fieldwindow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "fieldwindow.h"
+#include "tests/field/fieldwindow.h"
 
 // The field's text as the program sees it: bytes of the code page, byte positions for the
 // selection, and the colours read and written through the selection.

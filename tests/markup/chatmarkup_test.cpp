@@ -1,4 +1,4 @@
-#include "chatmarkup.h"
+#include "markup/chatmarkup.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "textforms.h"
+#include "markup/textforms.h"
 
 namespace {
 

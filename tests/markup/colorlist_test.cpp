@@ -1,10 +1,10 @@
-#include "colorlist.h"
+#include "markup/colorlist.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "textforms.h"
+#include "markup/textforms.h"
 
 namespace {
 

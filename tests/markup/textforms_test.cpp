@@ -1,4 +1,4 @@
-#include "textforms.h"
+#include "markup/textforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "colorboxmodel.h"
+#include "tests/session/colorboxmodel.h"
 
 #include <Qt>
 

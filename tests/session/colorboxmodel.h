@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "color.h"
+#include "markup/color.h"
 
 namespace model {
 

@@ -1,4 +1,4 @@
-#include "cp949.h"
+#include "tests/session/cp949.h"
 
 #include <iconv.h>
 

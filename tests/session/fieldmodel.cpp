@@ -1,9 +1,9 @@
-#include "fieldmodel.h"
+#include "tests/session/fieldmodel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cp949.h"
+#include "tests/session/cp949.h"
 
 namespace model {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "color.h"
+#include "markup/color.h"
 
 // An independent model of the text field, kept in step with the real one action by action.
 //

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "Unit1.h"
-#include "application.h"
-#include "session.h"
+#include "platform/application/application.h"
+#include "tests/session/session.h"
+#include "ui/Unit1.h"
 
 // Short reproductions of what the random sessions found, each on the main form as the program
 // creates it. Every case states what the window should do.

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "application.h"
+#include "platform/application/application.h"
 
 int RunFindingsTests(int argc, char** argv);
 int RunSessionTests(int argc, char** argv);

@@ -1,4 +1,4 @@
-#include "randomtext.h"
+#include "tests/session/randomtext.h"
 
 namespace session {
 

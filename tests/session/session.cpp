@@ -1,4 +1,4 @@
-#include "session.h"
+#include "tests/session/session.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Unit1.h"
-#include "application.h"
-#include "colordialogwindow.h"
-#include "cp949.h"
-#include "sessionhelpers.h"
+#include "platform/application/application.h"
+#include "platform/colordialog/colordialogwindow.h"
+#include "tests/session/cp949.h"
+#include "tests/session/sessionhelpers.h"
+#include "ui/Unit1.h"
 
 using session::FormatColor;
 using session::Hex;

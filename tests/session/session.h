@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "clipboard.h"
-#include "colorboxmodel.h"
-#include "fieldmodel.h"
+#include "platform/clipboard/clipboard.h"
+#include "tests/session/colorboxmodel.h"
+#include "tests/session/fieldmodel.h"
 
 class TForm1;
 class TRichEdit;

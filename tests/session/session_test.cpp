@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "session.h"
+#include "tests/session/session.h"
 
 namespace {
 

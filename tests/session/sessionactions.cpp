@@ -1,4 +1,4 @@
-#include "session.h"
+#include "tests/session/session.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
-#include "Unit1.h"
-#include "cp949.h"
-#include "randomtext.h"
-#include "sessionhelpers.h"
+#include "tests/session/cp949.h"
+#include "tests/session/randomtext.h"
+#include "tests/session/sessionhelpers.h"
+#include "ui/Unit1.h"
 
 using session::Hex;
 using session::Printable;

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "tests/session/session.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,9 +8,9 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "Unit1.h"
-#include "codepage.h"
-#include "sessionhelpers.h"
+#include "codepage/codepage.h"
+#include "tests/session/sessionhelpers.h"
+#include "ui/Unit1.h"
 
 using session::FormatColor;
 using session::Hex;

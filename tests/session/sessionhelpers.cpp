@@ -1,4 +1,4 @@
-#include "sessionhelpers.h"
+#include "tests/session/sessionhelpers.h"
 
 #include <QKeySequence>
 

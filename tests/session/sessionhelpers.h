@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "color.h"
+#include "markup/color.h"
 
 // Small conversions the session and its reports share.
 namespace session {

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "imagelist.h"
-#include "pictures.h"
-#include "toolbartests.h"
+#include "platform/toolbar/imagelist.h"
+#include "tests/toolbar/pictures.h"
+#include "tests/toolbar/toolbartests.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "toolbartests.h"
+#include "tests/toolbar/toolbartests.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,8 +1,8 @@
 #include <QStringList>
 #include <QTest>
 
-#include "toolbarlayout.h"
-#include "toolbartests.h"
+#include "platform/toolbar/toolbarlayout.h"
+#include "tests/toolbar/toolbartests.h"
 
 namespace {
 

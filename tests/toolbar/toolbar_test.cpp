@@ -9,11 +9,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "application.h"
-#include "imagelist.h"
-#include "pictures.h"
-#include "toolbar.h"
-#include "toolbartests.h"
+#include "platform/application/application.h"
+#include "platform/toolbar/imagelist.h"
+#include "platform/toolbar/toolbar.h"
+#include "tests/toolbar/pictures.h"
+#include "tests/toolbar/toolbartests.h"
 #include "ui_toolbarform.h"
 
 namespace {

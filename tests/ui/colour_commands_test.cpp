@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "colordialogwindow.h"
-#include "formfixture.h"
+#include "platform/colordialog/colordialogwindow.h"
+#include "tests/ui/formfixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "formfixture.h"
+#include "tests/ui/formfixture.h"
 
 // The copy command: the field's whole text as chat markup on the clipboard.
 class CopyTest : public QObject {

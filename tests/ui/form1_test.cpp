@@ -1,7 +1,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "formfixture.h"
+#include "tests/ui/formfixture.h"
 
 // The main window at start-up: focus, activation, typing, Enter, the help message.
 class Form1Test : public QObject {

@@ -1,11 +1,11 @@
-#include "formfixture.h"
+#include "tests/ui/formfixture.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <stdexcept>
 
-#include "application.h"
+#include "platform/application/application.h"
 
 void RecordingClipboard::SetAsText(std::string_view text) {
     if (failing) {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Unit1.h"
-#include "clipboard.h"
+#include "platform/clipboard/clipboard.h"
+#include "ui/Unit1.h"
 
 // A clipboard that keeps what the program writes, or refuses it like a clipboard that another
 // program holds open.

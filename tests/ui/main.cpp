@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "application.h"
+#include "platform/application/application.h"
 
 QObject* NewForm1Test();
 QObject* NewCopyTest();

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "color.h"
+#include "markup/color.h"
 
 // A colour value as the screen shows it: plain colours as they are, system colours resolved to
 // the desktop palette's colour for their index.

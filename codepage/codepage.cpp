@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "codepage/codepage.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "colors.h"
+#include "platform/application/qcolorconversion.h"
 
 #include <QApplication>
 #include <QPalette>
