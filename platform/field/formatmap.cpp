@@ -14,6 +14,9 @@ FormatMap::FormatMap(const QTextDocument& document) {
             const int start = fragment.position();
             stretches_.push_back({start, start + fragment.length(), fragment.charFormat()});
         }
+        if (const QTextBlock next = block.next(); next.isValid()) {
+            stretches_.push_back({next.position() - 1, next.position(), next.charFormat()});
+        }
     }
 }
 

@@ -45,16 +45,28 @@ class InputTest : public QObject {
         QGuiApplication::clipboard()->setMimeData(data);
         QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
     }
-    // A drop from another program, proposed as a move.
-    Qt::DropAction Drop(const QString& text) {
+    // A drop from another program, proposed as a move; `answered` gets the action the field
+    // answered while the drag was over it, which is what the dragging program goes by.
+    Qt::DropAction Drop(const QString& text, Qt::DropAction* answered = nullptr,
+                        Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction) {
         QMimeData data;
         data.setText(text);
+        const QPoint point = field_->viewport()->rect().center();
         // Drop events go to the widget that accepted the drag's entry.
-        QDragEnterEvent enter(field_->viewport()->rect().center(), Qt::CopyAction | Qt::MoveAction,
-                              &data, Qt::LeftButton, Qt::ShiftModifier);
+        QDragEnterEvent enter(point, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(field_->viewport(), &enter);
-        QDropEvent drop(QPointF(field_->viewport()->rect().center()),
-                        Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QDragMoveEvent move(point, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(field_->viewport(), &move);
+        if (answered) {
+            *answered =
+                enter.isAccepted() && move.isAccepted() && enter.dropAction() == move.dropAction()
+                    ? move.dropAction()
+                    : Qt::IgnoreAction;
+        }
+        if (!move.isAccepted()) {
+            return Qt::IgnoreAction;
+        }
+        QDropEvent drop(QPointF(point), possible, &data, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(field_->viewport(), &drop);
         return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     }
@@ -319,13 +331,65 @@ class InputTest : public QObject {
         QCOMPARE(Bytes(field_->LinesText()), QByteArray("a\r\nb\r\n"));
     }
 
-    void pastedPlainTextHasTheAutomaticColour() {
+    // Plain text, pasted or dropped, looks and copies as typed text: it takes the format that
+    // typing at the insertion point would take, its line breaks too.
+    void plainTextTakesTheTypingFormat_data() {
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<QString>("before");     // typed first; "[...]" is selected at the end
+        QTest::addColumn<TColor>("setForNext");  // set with nothing selected, or 0
+        QTest::addColumn<TColor>("expected");
+        QTest::newRow("paste after black text") << Path::Paste << "x" << TColor(0) << clBlack;
+        QTest::newRow("paste after a colour set for the next text")
+            << Path::Paste << "x" << clRed << clRed;
+        QTest::newRow("paste into the empty field") << Path::Paste << "" << TColor(0) << clBlack;
+        QTest::newRow("paste into the empty field after a colour set")
+            << Path::Paste << "" << clLime << clLime;
+        QTest::newRow("paste over a blue selection")
+            << Path::Paste << "x[b]" << TColor(0) << clBlue;
+        QTest::newRow("drop after black text") << Path::Drop << "x" << TColor(0) << clBlack;
+        QTest::newRow("drop into the empty field") << Path::Drop << "" << TColor(0) << clBlack;
+    }
+    void plainTextTakesTheTypingFormat() {
+        QFETCH(Path, path);
+        QFETCH(QString, before);
+        QFETCH(TColor, setForNext);
+        QFETCH(TColor, expected);
+        field_->SetFontColor(clBlack);
+        const bool selected = before.endsWith(u']');
+        Type(field_, QString(before).remove(u'[').remove(u']'));
+        if (selected) {
+            field_->SetSelStart(field_->GetTextLen() - 1);
+            field_->SetSelLength(1);
+            field_->SetSelAttributesColor(clBlue);
+        }
+        if (setForNext != 0) {
+            field_->SetSelAttributesColor(setForNext);
+        }
+        const int at = field_->SelStart();
+        Enter(path, QStringLiteral("y\nz"));
+        QCOMPARE(field_->toPlainText().mid(field_->toPlainText().size() - 3),
+                 QStringLiteral("y\nz"));
+        // y, the CR and the LF of the break asked one byte at a time, then z
+        for (int byte = at; byte < at + 4; ++byte) {
+            QCOMPARE(ColorAt(field_, byte, 1), expected);
+        }
+        if (at > 0 && !selected) {
+            QCOMPARE(ColorAt(field_, 0, 1), clBlack);
+        }
+    }
+
+    void richTextWithoutAColourOfItsOwnHasTheAutomaticColour() {
         field_->SetFontColor(clBlack);
         Type(field_, QStringLiteral("x"));
-        Paste(QStringLiteral("yz"));
-        QCOMPARE(ColorAt(field_, 0, 1), clBlack);
+        field_->SetSelAttributesColor(clRed);
+        auto* data = new QMimeData;
+        data->setHtml(QStringLiteral("<p>y<span style=\"color:#0000ff\">z</span></p>"));
+        data->setText(QStringLiteral("yz"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field_->toPlainText(), QStringLiteral("xyz"));
         QCOMPARE(ColorAt(field_, 1, 1), clWindowText);
-        QCOMPARE(ColorAt(field_, 2, 1), clWindowText);
+        QCOMPARE(ColorAt(field_, 2, 1), clBlue);
     }
 
     void pastedHtmlGivesItsTextAndTextColours() {
@@ -375,18 +439,31 @@ class InputTest : public QObject {
         QCOMPARE(ColorAt(field_, 0, 1), clWindowText);
     }
 
+    // The program a move came from deletes its text whatever the field took, so a drop from
+    // another program is taken as a copy, and answered as one while the drag is still over the
+    // field.
     void dropFromOutsideIsCutAndTakenAsACopy() {
-        QCOMPARE(Drop(QStringLiteral("가나")), Qt::MoveAction);
+        Qt::DropAction answered = Qt::IgnoreAction;
+        QCOMPARE(Drop(QStringLiteral("가나"), &answered), Qt::CopyAction);
+        QCOMPARE(answered, Qt::CopyAction);
         QCOMPARE(field_->toPlainText(), QStringLiteral("가나"));
         field_->selectAll();
         QTest::keyClick(field_, Qt::Key_Delete);
 
         Type(field_, QString(254, u'a'));
-        QCOMPARE(Drop(QStringLiteral("가나")), Qt::CopyAction);
+        QCOMPARE(Drop(QStringLiteral("가나"), &answered), Qt::CopyAction);
+        QCOMPARE(answered, Qt::CopyAction);
         const QString text = field_->toPlainText();
         QCOMPARE(text.size(), 255);
         QCOMPARE(text.count(u'가'), 1);
         QCOMPARE(field_->GetTextLen(), 256);
+    }
+
+    void dragThatAllowsOnlyAMoveIsRefused() {
+        Qt::DropAction answered = Qt::CopyAction;
+        QCOMPARE(Drop(QStringLiteral("ab"), &answered, Qt::MoveAction), Qt::IgnoreAction);
+        QCOMPARE(answered, Qt::IgnoreAction);
+        QCOMPARE(field_->GetTextLen(), 0);
     }
 
     // Needs a windowing system with drag and drop: run in an X server (field_tests_drag).

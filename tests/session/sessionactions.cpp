@@ -195,8 +195,8 @@ void Session::PastePlain() {
              .arg(Printable(text.left(40))));
     QGuiApplication::clipboard()->setText(text);
     Key(Qt::Key_V, Qt::ControlModifier);
-    // Pasted text has no colour of its own; only the limit applies, not the key-press handler.
-    fieldModel_.Insert(model::FieldPieces(text, model::Tint::Automatic));
+    // Pasted plain text takes the typing colour; only the limit applies, not the key-press handler.
+    fieldModel_.Insert(model::FieldPieces(text, model::Tint::Insertion));
 }
 
 void Session::PasteHtml() {

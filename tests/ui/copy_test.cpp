@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "tests/ui/formfixture.h"
@@ -128,6 +129,47 @@ class CopyTest : public QObject {
         QCOMPARE(field()->LinesText(), std::string("ab\r\ncd\r\n"));
         Form1->btnCopy->click();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:ab\r\ncd;0 0 0]"}));
+    }
+
+    // Roads through the field as a user takes them: text typed and pasted, colours chosen in the
+    // colour box, "\n" a line break typed with Ctrl+J; "|Red|" chooses a colour with nothing
+    // selected,
+    // "<...>" pastes plain text from another program.
+    void whatTheFieldShowsIsWhatTheMarkupCarries_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QByteArray>("markup");
+        QTest::newRow("pasted plain text takes the typing colour")
+            << "ab<cd>|Red|<ef>" << QByteArray("[charname:abcd;0 0 0][charname:ef;1 0 0]");
+        QTest::newRow("a line break keeps the colour it was typed in")
+            << "가x|Red|\n|Navy|다y"
+            << QByteArray(
+                   "[charname:\xB0\xA1x;0 0 0][charname:\r\n;1 0 0]"
+                   "[charname:\xB4\xD9y;0 0 0.5]");
+    }
+    void whatTheFieldShowsIsWhatTheMarkupCarries() {
+        QFETCH(QString, road);
+        QFETCH(QByteArray, markup);
+        RecordingClipboard clipboard;
+        field()->setFocus();
+        static const QRegularExpression step(QStringLiteral("<([^>]*)>|\\|(\\w+)\\||(\n)|(.)"));
+        for (auto it = step.globalMatch(road); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.hasCaptured(1)) {
+                QGuiApplication::clipboard()->setText(match.captured(1));
+                QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+            } else if (match.hasCaptured(2)) {
+                const TColor color = match.captured(2) == QLatin1String("Red") ? clRed : clNavy;
+                Form1->ColorBox->SetSelected(color);
+                Form1->ColorBoxChange(Form1->ColorBox);
+            } else if (match.hasCaptured(3)) {
+                QTest::keyClick(field(), Qt::Key_J, Qt::ControlModifier);
+            } else {
+                TypeText(field(), match.captured(4));
+            }
+        }
+        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard.writes.size(), size_t{1});
+        QCOMPARE(QByteArray::fromStdString(clipboard.writes[0]), markup);
     }
 
     void reachesTheSystemClipboardAsUnicodeText() {
