@@ -409,6 +409,62 @@ class InputTest : public QObject {
         QVERIFY(field_->textCursor().charFormat().font().family() != QStringLiteral("Courier"));
     }
 
+    // HTML that Qt's reader could not read at once (too deep or too large) enters as plain
+    // text: the data's text/plain if it has one, else the HTML's own text; in the typing colour.
+    void htmlTooDeepOrTooLargeEntersAsPlainText_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<TColor>("colour");
+        const auto nested = [](int depth, const QString& inner) {
+            return QStringLiteral("<div>").repeated(depth) + inner +
+                   QStringLiteral("</div>").repeated(depth);
+        };
+        const QString lime = QStringLiteral("<span style=\"color:#00ff00\">ab</span>");
+        QTest::newRow("64 levels are read") << nested(63, lime) << ""
+                                            << "ab" << clLime;
+        QTest::newRow("65 levels are not") << nested(64, lime) << ""
+                                           << "ab" << clRed;
+        QTest::newRow("unclosed elements nest too")
+            << QStringLiteral("<b>").repeated(70) + lime << ""
+            << "ab" << clRed;
+        QTest::newRow("too deep, with plain text") << nested(65, lime) << "cd"
+                                                   << "cd" << clRed;
+        QTest::newRow("16 K characters are read")
+            << lime + "<!--" + QString(16 * 1024 - 7 - lime.size(), u'x') + "-->"
+            << ""
+            << "ab" << clLime;
+        QTest::newRow("more are not")
+            << lime + "<!--" + QString(16 * 1024 - 6 - lime.size(), u'x') + "-->"
+            << ""
+            << "ab" << clRed;
+        QTest::newRow("the HTML's text")
+            << nested(65,
+                      "<html><head><title>T</title><style>p { color: blue }</style></head>"
+                      "<body><p>a &amp;  b</p>\n<p>c<br>d&#xAC00;<img src=\"x.png\"></p>"
+                      "<script>e</script><ul><li>f</li><li>g&lt;</li></ul></body></html>")
+            << ""
+            << "a & b\nc\nd가\nf\ng<" << clRed;
+    }
+    void htmlTooDeepOrTooLargeEntersAsPlainText() {
+        QFETCH(QString, html);
+        QFETCH(QString, plain);
+        QFETCH(QString, kept);
+        QFETCH(TColor, colour);
+        field_->SetFontColor(clBlack);
+        field_->SetSelAttributesColor(clRed);
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        if (!plain.isEmpty()) {
+            data->setText(plain);
+        }
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field_->toPlainText(), kept);
+        QCOMPARE(ColorAt(field_, 0, 1), colour);
+        QCOMPARE(ColorAt(field_, 1, 1), colour);
+    }
+
     void pastedTableGivesItsCellsAsLines() {
         PasteHtml(QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>"));
         QVERIFY(field_->toPlainText().contains(QStringLiteral("a\nb")));
