@@ -58,6 +58,10 @@ void AppendRun(std::vector<TextRun>& runs, TextRun run) {
 // programs stays well within them.
 constexpr qsizetype kMostHtmlRead = 16 * 1024;
 constexpr int kDeepestHtmlRead = 64;
+// Of HTML that is not read, the text is looked for in its first million characters: stripping
+// them takes about 10 ms, where 50 MB would take half a second. Text that far in is not a
+// line a user meant to paste into a field of a few hundred bytes.
+constexpr qsizetype kMostHtmlStripped = 1'000'000;
 
 struct Tag {
     QStringView name;
@@ -140,11 +144,16 @@ TextRun RunOfFormat(QString text, const QTextCharFormat& format) {
     return run;
 }
 
+// The UTF-16 units of text that can give `available` bytes of the field: a character of the
+// field takes at least one byte and comes from at most two units.
+qsizetype UnitsFor(int available) {
+    return 2 * static_cast<qsizetype>(std::max(available, 0)) + 2;
+}
+
 // Plain text in the typing format. Of very long text only the start that could fit is
-// converted: a character of the field takes at least one byte and comes from at most two
-// UTF-16 units.
-std::vector<TextRun> PlainRuns(const QString& text, int available) {
-    const qsizetype units = 2 * static_cast<qsizetype>(std::max(available, 0)) + 2;
+// converted.
+std::vector<TextRun> PlainRuns(QStringView text, int available) {
+    const qsizetype units = UnitsFor(available);
     std::vector<TextRun> runs;
     AppendRun(runs, {ToFieldText(QStringView(text).left(units)), RunColor::Insertion, QColor()});
     return runs;
@@ -213,7 +222,9 @@ std::vector<TextRun> RunsFromMimeData(const QMimeData& data, int available) {
                 return runs;
             }
         } else if (!data.hasText()) {
-            return PlainRuns(TextOfHtml(html), available);
+            return PlainRuns(
+                TextOfHtml(QStringView(html).left(kMostHtmlStripped), UnitsFor(available)),
+                available);
         }
     }
     if (data.hasText()) {
@@ -261,7 +272,7 @@ bool CanReadHtmlAtOnce(QStringView html) {
     return true;
 }
 
-QString TextOfHtml(QStringView html) {
+QString TextOfHtml(QStringView html, qsizetype most) {
     QString text;
     bool blank = false;
     const auto lineBreak = [&] {
@@ -270,7 +281,7 @@ QString TextOfHtml(QStringView html) {
         }
         blank = false;
     };
-    for (qsizetype i = 0; i < html.size();) {
+    for (qsizetype i = 0; i < html.size() && text.size() < most;) {
         const QChar c = html[i];
         if (c == u'<') {
             if (html.mid(i, 4) == u"<!--") {
@@ -291,7 +302,7 @@ QString TextOfHtml(QStringView html) {
             } else if (tag.name.compare(u"br", Qt::CaseInsensitive) == 0) {
                 text += u'\n';
                 blank = false;
-            } else if (IsBlockElement(tag.name)) {
+            } else if (!text.isEmpty() && !text.endsWith(u'\n') && IsBlockElement(tag.name)) {
                 lineBreak();
             }
             continue;

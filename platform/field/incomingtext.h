@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 
 #include <climits>
+#include <limits>
 #include <vector>
 
 // Text on its way into the field, from any source: keys, the clipboard, a drop, the input
@@ -57,8 +58,9 @@ bool CanReadHtmlAtOnce(QStringView html);
 // The text of HTML with its markup stripped in one pass, as a reader shows it: tags and
 // comments gone, the content of style, script and title elements left out, runs of white space
 // one blank, a line break for <br> and between paragraphs, list items, rows and similar blocks,
-// and the common character references decoded.
-QString TextOfHtml(QStringView html);
+// and the common character references decoded. The scan stops once the text holds `most`
+// UTF-16 units.
+QString TextOfHtml(QStringView html, qsizetype most = std::numeric_limits<qsizetype>::max());
 
 // The format a run takes, given the format typed text would take where it goes in.
 QTextCharFormat FormatOfRun(const TextRun& run, QTextCharFormat insertion);

@@ -664,7 +664,7 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    if (InsertRuns(cursor, field::RunsFromMimeData(*source))) {
+    if (InsertRuns(cursor, field::RunsFromMimeData(*source, AvailableBytes(cursor)))) {
         setTextCursor(cursor);
     }
     ensureCursorVisible();
