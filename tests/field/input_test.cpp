@@ -305,6 +305,11 @@ class InputTest : public QObject {
                                               << "";
         QTest::newRow("line break fits") << 252 << "x\r\nyz"
                                          << "x\ny";
+        // Each takes two UTF-16 units and gives one byte, or two units and two bytes.
+        QTest::newRow("emoji past the limit")
+            << 0 << QString::fromUtf8("\U0001F600").repeated(300) << QString(256, u'?');
+        QTest::newRow("CR LF past the limit")
+            << 1 << QStringLiteral("\r\n").repeated(200) << QString(127, u'\n');
         QTest::newRow("line breaks of all kinds") << 0 << "a\rb\nc\r\nd\u2028e\u2029f"
                                                   << "a\nb\nc\nd\ne\nf";
     }
