@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -559,6 +560,27 @@ class InputTest : public QObject {
         QTRY_COMPARE(field_->GetTextLen(), 256);
         QCOMPARE(field_->toPlainText(),
                  QString(4, u'a') + QStringLiteral("가나") + QString(248, u'a'));
+    }
+
+    // Needs a windowing system with drag and drop: run in an X server (field_tests_drag).
+    // The other program ends the drag as the field answered it while the drag was over it.
+    void dropFromAnotherProgramThatDoesNotFitLeavesItsText() {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QSKIP("The offscreen platform has no drag and drop");
+        }
+        Type(field_, QString(250, u'a'));
+        QWidget* viewport = field_->viewport();
+        const QPoint target = viewport->mapToGlobal(viewport->rect().center());
+        QProcess source;
+        source.start(QStringLiteral(CHATCOLOR_DRAG_SOURCE),
+                     {QString(40, u'b'), QString::number(target.x()), QString::number(target.y())});
+        QVERIFY(source.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(source.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(source.exitCode(), 0);
+        QCOMPARE(source.readAllStandardOutput().trimmed(), QByteArray("copy"));
+        QCOMPARE(field_->toPlainText().count(u'b'), 6);
+        QCOMPARE(field_->toPlainText().count(u'a'), 250);
+        QVERIFY(field_->toPlainText().contains(QString(6, u'b')));
     }
 
     void inputMethodSyllablesEnterTheField() {
