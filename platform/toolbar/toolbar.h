@@ -73,9 +73,8 @@ class TToolBar : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QList<TToolButton*> Buttons() const;
-    void ButtonsTakeSettings();
-    void ButtonsTakeImages();
+    ButtonLook Look() const;
+    void ButtonsTakeLook();
     void FollowParent(QWidget* parent);
     // Takes the full width of the parent and, with AutoSize, the height of the rows.
     void Align();
