@@ -54,9 +54,7 @@ TEST(MakeChatTag, ColourPartsOfTheStandardColours) {
 }
 
 TEST(MakeChatTag, UsesTheDecimalSeparator) {
-    SetDecimalSeparator(',');
-    EXPECT_EQ(MakeChatTag("a", clSilver), "[charname:a;0,75 0,75 0,75]");
-    SetDecimalSeparator('.');
+    EXPECT_EQ(MakeChatTag("a", clSilver, ','), "[charname:a;0,75 0,75 0,75]");
 }
 
 TEST(EncodeChatMarkup, WorkedExamples) {
