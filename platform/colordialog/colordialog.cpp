@@ -56,15 +56,15 @@ std::optional<TColorDialog::Picked> TColorDialog::RunWindow() {
         std::make_unique<ColorDialogWindow>(owner ? owner->window() : QApplication::activeWindow());
     const QPointer<ColorDialogWindow> alive(window.get());
 
-    ColorDialogWindow::CustomColors handed;
+    ColorDialogWindow::CustomColorSlots handed;
     for (int i = 0; i < kCustomColorCount; ++i) {
         const auto& color = customColors_[static_cast<std::size_t>(i)];
         if (color) {
             handed[static_cast<std::size_t>(i)] = ColorToQColor(*color);
         }
     }
-    window->setCustomColors(handed);
-    window->setCurrentColor(ColorToQColor(color_));
+    window->SetCustomColors(handed);
+    window->SetCurrentColor(ColorToQColor(color_));
 
     const int result = window->exec();
     if (!alive) {
@@ -74,8 +74,8 @@ std::optional<TColorDialog::Picked> TColorDialog::RunWindow() {
     if (result != QDialog::Accepted) {
         return std::nullopt;
     }
-    Picked picked{QColorToColor(window->currentColor()), {}};
-    const ColorDialogWindow::CustomColors chosen = window->customColors();
+    Picked picked{QColorToColor(window->CurrentColor()), {}};
+    const ColorDialogWindow::CustomColorSlots chosen = window->CustomColors();
     for (int i = 0; i < kCustomColorCount; ++i) {
         const auto& color = chosen[static_cast<std::size_t>(i)];
         if (color) {

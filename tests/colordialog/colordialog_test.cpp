@@ -154,11 +154,11 @@ void Type(QSpinBox* box, int value) {
 }
 
 void ClickCell(SwatchGrid* grid, int index) {
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(index).center());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(index).center());
 }
 
 std::optional<QColor> Slot(const SwatchGrid* grid, int index) {
-    return grid->colorAt(index);
+    return grid->ColorAt(index);
 }
 
 }  // namespace
@@ -253,17 +253,17 @@ void ColorDialogTest::opensInBasicFormWithDialogColour() {
         QVERIFY(parts.complete());
         QCOMPARE(window.objectName(), QStringLiteral("ColorDialogWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("색"));
-        QCOMPARE(window.currentColor(), shown);
-        QCOMPARE(parts.swatch->color(), shown);
+        QCOMPARE(window.CurrentColor(), shown);
+        QCOMPARE(parts.swatch->Color(), shown);
         QCOMPARE(QColor(parts.red->value(), parts.green->value(), parts.blue->value()), shown);
-        QVERIFY(!window.isCustomPartShown());
+        QVERIFY(!window.IsCustomPartShown());
         QVERIFY(!parts.customPart->isVisible());
         QVERIFY(parts.define->isEnabled());
         for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
             QVERIFY(!Slot(parts.custom, i));
         }
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        QVERIFY(window.isCustomPartShown());
+        QVERIFY(window.IsCustomPartShown());
         QVERIFY(parts.field->isVisible());
         QVERIFY(!parts.define->isEnabled());
         window.reject();
@@ -300,8 +300,8 @@ void ColorDialogTest::marksTheSwatchOfTheOpeningColour() {
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
         QVERIFY(parts.complete());
-        QCOMPARE(parts.basic->selectedIndex(), markedBasic);
-        QCOMPARE(parts.custom->selectedIndex(), markedCustom);
+        QCOMPARE(parts.basic->SelectedIndex(), markedBasic);
+        QCOMPARE(parts.custom->SelectedIndex(), markedCustom);
         // The keyboard starts in the grid that holds the mark.
         QCOMPARE(QApplication::focusWidget(), markedCustom >= 0 ? parts.custom : parts.basic);
         window.reject();
@@ -330,7 +330,7 @@ void ColorDialogTest::okReturnsThePickedPlainColour() {
         const Parts parts(window);
         QVERIFY(parts.complete());
         if (pick.isValid()) {
-            window.setCurrentColor(pick);
+            window.SetCurrentColor(pick);
         }
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
@@ -359,10 +359,10 @@ void ColorDialogTest::closingWithoutOkChangesNothing() {
         const Parts parts(window);
         QVERIFY(parts.complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(200, 10, 10));
+        window.SetCurrentColor(QColor(200, 10, 10));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         ClickCell(parts.custom, 3);
-        window.setCurrentColor(QColor(50, 50, 50));
+        window.SetCurrentColor(QColor(50, 50, 50));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         QCOMPARE(Slot(parts.custom, 1), QColor(200, 10, 10));
         QCOMPARE(Slot(parts.custom, 3), QColor(50, 50, 50));
@@ -404,10 +404,10 @@ void ColorDialogTest::clickingABasicSwatchPicksIt() {
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
         QVERIFY(parts.complete());
-        QCOMPARE(parts.basic->count(), ColorDialogWindow::kBasicColorCount);
+        QCOMPARE(parts.basic->Count(), ColorDialogWindow::kBasicColorCount);
         ClickCell(parts.basic, index);
-        QCOMPARE(parts.basic->selectedIndex(), index);
-        QCOMPARE(parts.swatch->color(), window.currentColor());
+        QCOMPARE(parts.basic->SelectedIndex(), index);
+        QCOMPARE(parts.swatch->Color(), window.CurrentColor());
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
@@ -432,7 +432,7 @@ void ColorDialogTest::enterIsOk() {
         const Parts parts(window);
         QVERIFY(parts.complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(0, 255, 0));
+        window.SetCurrentColor(QColor(0, 255, 0));
         QWidget* target = nullptr;
         if (where == QLatin1String("basic")) {
             target = parts.basic;
@@ -461,17 +461,17 @@ void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
         QVERIFY(parts.complete());
         QCOMPARE(QApplication::focusWidget(), parts.basic);
         QTest::keyClick(parts.basic, Qt::Key_Right);
-        QCOMPARE(parts.basic->selectedIndex(), 9);
-        QCOMPARE(window.currentColor(), QColor(255, 255, 0));
+        QCOMPARE(parts.basic->SelectedIndex(), 9);
+        QCOMPARE(window.CurrentColor(), QColor(255, 255, 0));
         QTest::keyClick(parts.basic, Qt::Key_Down);
-        QCOMPARE(parts.basic->selectedIndex(), 17);
-        QCOMPARE(window.currentColor(), QColor(255, 128, 64));
+        QCOMPARE(parts.basic->SelectedIndex(), 17);
+        QCOMPARE(window.CurrentColor(), QColor(255, 128, 64));
         QTest::keyClick(parts.basic, Qt::Key_Up);
         QTest::keyClick(parts.basic, Qt::Key_Up);
         QTest::keyClick(parts.basic, Qt::Key_Up);  // stays in the top row
-        QCOMPARE(parts.basic->selectedIndex(), 1);
+        QCOMPARE(parts.basic->SelectedIndex(), 1);
         QTest::keyClick(parts.basic, Qt::Key_End);
-        QCOMPARE(window.currentColor(), QColor(255, 255, 255));
+        QCOMPARE(window.CurrentColor(), QColor(255, 255, 255));
 
         // Tab walks the visible parts in order and comes round again.
         const QList<QWidget*> order = {parts.custom, parts.define, parts.ok, parts.cancel,
@@ -483,9 +483,9 @@ void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
         QTest::keyClick(parts.basic, Qt::Key_Tab);
         // Arrows in the custom grid choose the slot to fill; an empty one picks no colour.
         QTest::keyClick(parts.custom, Qt::Key_Right);
-        QCOMPARE(parts.custom->selectedIndex(), 1);
-        QCOMPARE(parts.basic->selectedIndex(), -1);
-        QCOMPARE(window.currentColor(), QColor(255, 255, 255));
+        QCOMPARE(parts.custom->SelectedIndex(), 1);
+        QCOMPARE(parts.basic->SelectedIndex(), -1);
+        QCOMPARE(window.CurrentColor(), QColor(255, 255, 255));
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
@@ -499,13 +499,13 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
         const Parts parts(window);
         QVERIFY(parts.complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(255, 128, 0));
+        window.SetCurrentColor(QColor(255, 128, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
-        window.setCurrentColor(QColor(1, 2, 3));
+        window.SetCurrentColor(QColor(1, 2, 3));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         QCOMPARE(Slot(parts.custom, 0), QColor(255, 128, 0));
         QCOMPARE(Slot(parts.custom, 1), QColor(1, 2, 3));
-        QCOMPARE(parts.custom->selectedIndex(), 1);
+        QCOMPARE(parts.custom->SelectedIndex(), 1);
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
@@ -524,7 +524,7 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
             QVERIFY(!Slot(parts.custom, i));
         }
         // The dialog colour is the last one picked, which is a custom one.
-        QCOMPARE(parts.custom->selectedIndex(), 1);
+        QCOMPARE(parts.custom->SelectedIndex(), 1);
         window.reject();
     });
     QVERIFY(!form.dialog->Execute());
@@ -541,7 +541,7 @@ void ColorDialogTest::customColoursAddedThenCancelledAreLost() {
         const Parts parts(window);
         QVERIFY(parts.complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(50, 60, 70));
+        window.SetCurrentColor(QColor(50, 60, 70));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         QCOMPARE(Slot(parts.custom, 1), QColor(50, 60, 70));
         QTest::mouseClick(parts.cancel, Qt::LeftButton);
@@ -596,11 +596,11 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot() {
         if (clicked >= 0) {
             ClickCell(parts.custom, clicked);
         }
-        window.setCurrentColor(QColor(1, 0, 0));
+        window.SetCurrentColor(QColor(1, 0, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
-        window.setCurrentColor(QColor(2, 0, 0));
+        window.SetCurrentColor(QColor(2, 0, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
-        QCOMPARE(parts.custom->selectedIndex(), secondWritten);
+        QCOMPARE(parts.custom->SelectedIndex(), secondWritten);
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
@@ -624,9 +624,9 @@ void ColorDialogTest::clickingASetCustomSlotPicksItsColour() {
         const Parts parts(window);
         QVERIFY(parts.complete());
         ClickCell(parts.custom, 3);  // empty: the colour stays
-        QCOMPARE(window.currentColor(), QColor(0, 0, 0));
+        QCOMPARE(window.CurrentColor(), QColor(0, 0, 0));
         ClickCell(parts.custom, 4);
-        QCOMPARE(window.currentColor(), QColor(11, 22, 33));
+        QCOMPARE(window.CurrentColor(), QColor(11, 22, 33));
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
@@ -672,14 +672,14 @@ void ColorDialogTest::rgbBoxesSetTheColourAndHlsFollows() {
         Type(parts.red, r);
         Type(parts.green, g);
         Type(parts.blue, b);
-        QCOMPARE(window.currentColor(), QColor(r, g, b));
-        QCOMPARE(parts.swatch->color(), QColor(r, g, b));
+        QCOMPARE(window.CurrentColor(), QColor(r, g, b));
+        QCOMPARE(parts.swatch->Color(), QColor(r, g, b));
         QCOMPARE(parts.hue->value(), h);
         QCOMPARE(parts.saturation->value(), s);
         QCOMPARE(parts.luminance->value(), l);
-        QCOMPARE(parts.field->hue(), h);
-        QCOMPARE(parts.field->saturation(), s);
-        QCOMPARE(parts.bar->luminance(), l);
+        QCOMPARE(parts.field->Hue(), h);
+        QCOMPARE(parts.field->Saturation(), s);
+        QCOMPARE(parts.bar->Luminance(), l);
         QTest::keyClick(parts.blue, Qt::Key_Return);
     });
     QVERIFY(form.dialog->Execute());
@@ -714,8 +714,8 @@ void ColorDialogTest::hlsBoxesSetTheColour() {
         Type(parts.hue, h);
         Type(parts.saturation, s);
         Type(parts.luminance, l);
-        QCOMPARE(window.currentColor(), expected);
-        QCOMPARE(parts.swatch->color(), expected);
+        QCOMPARE(window.CurrentColor(), expected);
+        QCOMPARE(parts.swatch->Color(), expected);
         QCOMPARE(QColor(parts.red->value(), parts.green->value(), parts.blue->value()), expected);
         QCOMPARE(parts.hue->value(), h);
         QCOMPARE(parts.saturation->value(), s);
@@ -734,16 +734,16 @@ void ColorDialogTest::fieldAndBarPickHueSaturationAndLuminance() {
         const Parts parts(window);
         QVERIFY(parts.complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        QTest::mouseClick(parts.field, Qt::LeftButton, {}, parts.field->pointOf(80, 240));
+        QTest::mouseClick(parts.field, Qt::LeftButton, {}, parts.field->PointOf(80, 240));
         QCOMPARE(parts.hue->value(), 80);
         QCOMPARE(parts.saturation->value(), 240);
         QCOMPARE(parts.luminance->value(), 120);
-        QCOMPARE(window.currentColor(), QColor(0, 255, 0));
-        const int y = parts.bar->yOf(60);
+        QCOMPARE(window.CurrentColor(), QColor(0, 255, 0));
+        const int y = parts.bar->YOf(60);
         QTest::mouseClick(parts.bar, Qt::LeftButton, {}, QPoint(parts.bar->width() / 2, y));
         QCOMPARE(parts.luminance->value(), 60);
-        QCOMPARE(window.currentColor(), QColor(0, 128, 0));
-        QCOMPARE(parts.swatch->color(), QColor(0, 128, 0));
+        QCOMPARE(window.CurrentColor(), QColor(0, 128, 0));
+        QCOMPARE(parts.swatch->Color(), QColor(0, 128, 0));
         // Keys move the cross and the arrow one step at a time.
         QTest::keyClick(parts.bar, Qt::Key_Up);
         QCOMPARE(parts.luminance->value(), 61);
@@ -752,7 +752,7 @@ void ColorDialogTest::fieldAndBarPickHueSaturationAndLuminance() {
         QCOMPARE(parts.hue->value(), 79);
         QTest::keyClick(parts.field, Qt::Key_Down);
         QCOMPARE(parts.saturation->value(), 239);
-        QCOMPARE(window.currentColor(), QColor(3, 130, 0));
+        QCOMPARE(window.CurrentColor(), QColor(3, 130, 0));
         window.reject();
     });
     form.dialog->Execute();
@@ -889,7 +889,7 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
             const Parts parts(window);
             QVERIFY(parts.complete());
             QTest::mouseClick(parts.define, Qt::LeftButton);
-            window.setCurrentColor(QColor(12, 34, 56));
+            window.SetCurrentColor(QColor(12, 34, 56));
             QTest::mouseClick(parts.add, Qt::LeftButton);
             QTest::mouseClick(parts.ok, Qt::LeftButton);
         });

@@ -12,7 +12,7 @@ namespace {
 // How the next colour dialog opened, and what it was answered.
 struct DialogAnswer {
     QColor openedWith;
-    ColorDialogWindow::CustomColors customAtOpening;
+    ColorDialogWindow::CustomColorSlots customAtOpening;
     bool shown = false;
 };
 
@@ -23,13 +23,13 @@ DialogAnswer* AnswerColorDialog(std::optional<QColor> color,
     auto* answer = new DialogAnswer;
     WhenModalShows<ColorDialogWindow>([answer, color, act](ColorDialogWindow* window) {
         answer->shown = true;
-        answer->openedWith = window->currentColor();
-        answer->customAtOpening = window->customColors();
+        answer->openedWith = window->CurrentColor();
+        answer->customAtOpening = window->CustomColors();
         if (act) {
             act(window);
         }
         if (color) {
-            window->setCurrentColor(*color);
+            window->SetCurrentColor(*color);
             window->accept();
         } else {
             window->reject();
@@ -157,8 +157,8 @@ class ColourCommandsTest : public QObject {
 
     void cancelChangesNothing() {
         std::unique_ptr<DialogAnswer> added(AnswerColorDialog(QColor(10, 20, 30), [](auto* window) {
-            window->setCurrentColor(QColor(1, 2, 3));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(1, 2, 3));
+            window->AddCurrentToCustomColors();
         }));
         Form1->btnColor->click();
         const int count = Form1->ColorBox->Colors().Count();
@@ -167,8 +167,8 @@ class ColourCommandsTest : public QObject {
         const auto custom = Form1->ColorDialog->CustomColors();
 
         std::unique_ptr<DialogAnswer> cancelled(AnswerColorDialog(std::nullopt, [](auto* window) {
-            window->setCurrentColor(QColor(200, 100, 50));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(200, 100, 50));
+            window->AddCurrentToCustomColors();
         }));
         Form1->btnColor->click();
         QVERIFY(cancelled->shown);
@@ -180,14 +180,14 @@ class ColourCommandsTest : public QObject {
 
     void customColoursAreKeptOnOkAndSharedByBothCommands() {
         std::unique_ptr<DialogAnswer> kept(AnswerColorDialog(QColor(9, 9, 9), [](auto* window) {
-            window->setCurrentColor(QColor(1, 2, 3));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(1, 2, 3));
+            window->AddCurrentToCustomColors();
         }));
         Form1->btnColor->click();
         field()->setFocus();
         std::unique_ptr<DialogAnswer> lost(AnswerColorDialog(std::nullopt, [](auto* window) {
-            window->setCurrentColor(QColor(4, 5, 6));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(4, 5, 6));
+            window->AddCurrentToCustomColors();
         }));
         QTest::keyClick(field(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(lost->shown);
