@@ -50,14 +50,14 @@ class DialogDriver : public QObject {
     using Action = std::function<void(ColorDialogWindow&)>;
 
     explicit DialogDriver(Action action) : action_(std::move(action)) {
-        connect(&poll_, &QTimer::timeout, this, &DialogDriver::poll);
+        connect(&poll_, &QTimer::timeout, this, &DialogDriver::Poll);
         poll_.start(5);
     }
 
-    bool ran() const { return ran_; }
+    bool Ran() const { return ran_; }
 
   private:
-    void poll() {
+    void Poll() {
         auto* window = qobject_cast<ColorDialogWindow*>(QApplication::activeModalWidget());
         if (!window || !window->isVisible()) {
             return;
@@ -100,7 +100,7 @@ struct Parts {
           green(window.findChild<QSpinBox*>(QStringLiteral("greenBox"))),
           blue(window.findChild<QSpinBox*>(QStringLiteral("blueBox"))) {}
 
-    bool complete() const {
+    bool Complete() const {
         return basic && custom && define && add && ok && cancel && customPart && field && bar &&
                swatch && hue && saturation && luminance && red && green && blue;
     }
@@ -250,7 +250,7 @@ void ColorDialogTest::opensInBasicFormWithDialogColour() {
     form.dialog->SetColor(color);
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QCOMPARE(window.objectName(), QStringLiteral("ColorDialogWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("색"));
         QCOMPARE(window.CurrentColor(), shown);
@@ -269,7 +269,7 @@ void ColorDialogTest::opensInBasicFormWithDialogColour() {
         window.reject();
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), color);
 }
 
@@ -299,7 +299,7 @@ void ColorDialogTest::marksTheSwatchOfTheOpeningColour() {
     form.dialog->SetCustomColors(custom);
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QCOMPARE(parts.basic->SelectedIndex(), markedBasic);
         QCOMPARE(parts.custom->SelectedIndex(), markedCustom);
         // The keyboard starts in the grid that holds the mark.
@@ -307,7 +307,7 @@ void ColorDialogTest::marksTheSwatchOfTheOpeningColour() {
         window.reject();
     });
     form.dialog->Execute();
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
 }
 
 void ColorDialogTest::okReturnsThePickedPlainColour_data() {
@@ -328,14 +328,14 @@ void ColorDialogTest::okReturnsThePickedPlainColour() {
     form.dialog->SetColor(opening);
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         if (pick.isValid()) {
             window.SetCurrentColor(pick);
         }
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), expected);
 }
 
@@ -357,7 +357,7 @@ void ColorDialogTest::closingWithoutOkChangesNothing() {
     form.dialog->SetCustomColors(before);
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(200, 10, 10));
         QTest::mouseClick(parts.add, Qt::LeftButton);
@@ -379,7 +379,7 @@ void ColorDialogTest::closingWithoutOkChangesNothing() {
         QVERIFY(!window.isVisible());
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(1, 2, 3));
     QVERIFY(form.dialog->CustomColors() == before);
 }
@@ -403,7 +403,7 @@ void ColorDialogTest::clickingABasicSwatchPicksIt() {
     form.dialog->SetColor(RGB(1, 2, 3));
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QCOMPARE(parts.basic->Count(), ColorDialogWindow::kBasicColorCount);
         ClickCell(parts.basic, index);
         QCOMPARE(parts.basic->SelectedIndex(), index);
@@ -411,7 +411,7 @@ void ColorDialogTest::clickingABasicSwatchPicksIt() {
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), expected);
 }
 
@@ -430,7 +430,7 @@ void ColorDialogTest::enterIsOk() {
     Form form;
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(0, 255, 0));
         QWidget* target = nullptr;
@@ -449,7 +449,7 @@ void ColorDialogTest::enterIsOk() {
         QVERIFY(!window.isVisible());
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), expected);
 }
 
@@ -458,7 +458,7 @@ void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
     form.dialog->SetColor(clRed);  // basic cell 8: row 1, column 0
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QCOMPARE(QApplication::focusWidget(), parts.basic);
         QTest::keyClick(parts.basic, Qt::Key_Right);
         QCOMPARE(parts.basic->SelectedIndex(), 9);
@@ -489,7 +489,7 @@ void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), clWhite);
 }
 
@@ -497,7 +497,7 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
     Form form;
     DialogDriver first([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(255, 128, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
@@ -509,7 +509,7 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(first.ran());
+    QVERIFY(first.Ran());
     Slots expected;
     expected[0] = RGB(255, 128, 0);
     expected[1] = RGB(1, 2, 3);
@@ -517,7 +517,7 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
 
     DialogDriver second([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QCOMPARE(Slot(parts.custom, 0), QColor(255, 128, 0));
         QCOMPARE(Slot(parts.custom, 1), QColor(1, 2, 3));
         for (int i = 2; i < ColorDialogWindow::kCustomColorCount; ++i) {
@@ -528,7 +528,7 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
         window.reject();
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(second.ran());
+    QVERIFY(second.Ran());
     QVERIFY(form.dialog->CustomColors() == expected);
 }
 
@@ -539,7 +539,7 @@ void ColorDialogTest::customColoursAddedThenCancelledAreLost() {
     form.dialog->SetCustomColors(kept);
     DialogDriver adding([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(50, 60, 70));
         QTest::mouseClick(parts.add, Qt::LeftButton);
@@ -547,18 +547,18 @@ void ColorDialogTest::customColoursAddedThenCancelledAreLost() {
         QTest::mouseClick(parts.cancel, Qt::LeftButton);
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(adding.ran());
+    QVERIFY(adding.Ran());
     QVERIFY(form.dialog->CustomColors() == kept);
 
     DialogDriver looking([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QCOMPARE(Slot(parts.custom, 0), QColor(10, 10, 10));
         QVERIFY(!Slot(parts.custom, 1));
         window.reject();
     });
     form.dialog->Execute();
-    QVERIFY(looking.ran());
+    QVERIFY(looking.Ran());
 }
 
 void ColorDialogTest::addingWritesTheChosenOrNextSlot_data() {
@@ -591,7 +591,7 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot() {
     form.dialog->SetCustomColors(before);
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         if (clicked >= 0) {
             ClickCell(parts.custom, clicked);
@@ -604,7 +604,7 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot() {
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     Slots expected = before;
     expected[static_cast<std::size_t>(firstWritten)] = RGB(1, 0, 0);
     expected[static_cast<std::size_t>(secondWritten)] = RGB(2, 0, 0);
@@ -622,7 +622,7 @@ void ColorDialogTest::clickingASetCustomSlotPicksItsColour() {
     form.dialog->SetCustomColors(custom);
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         ClickCell(parts.custom, 3);  // empty: the colour stays
         QCOMPARE(window.CurrentColor(), QColor(0, 0, 0));
         ClickCell(parts.custom, 4);
@@ -630,7 +630,7 @@ void ColorDialogTest::clickingASetCustomSlotPicksItsColour() {
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(11, 22, 33));
     QVERIFY(form.dialog->CustomColors() == custom);
 }
@@ -667,7 +667,7 @@ void ColorDialogTest::rgbBoxesSetTheColourAndHlsFollows() {
     form.dialog->SetColor(RGB(7, 7, 7));
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         Type(parts.red, r);
         Type(parts.green, g);
@@ -683,7 +683,7 @@ void ColorDialogTest::rgbBoxesSetTheColourAndHlsFollows() {
         QTest::keyClick(parts.blue, Qt::Key_Return);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(r, g, b));
 }
 
@@ -709,7 +709,7 @@ void ColorDialogTest::hlsBoxesSetTheColour() {
     form.dialog->SetColor(RGB(7, 7, 7));
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         Type(parts.hue, h);
         Type(parts.saturation, s);
@@ -723,7 +723,7 @@ void ColorDialogTest::hlsBoxesSetTheColour() {
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(expected.red(), expected.green(), expected.blue()));
 }
 
@@ -732,7 +732,7 @@ void ColorDialogTest::fieldAndBarPickHueSaturationAndLuminance() {
     form.dialog->SetColor(RGB(128, 128, 128));  // luminance 120
     DialogDriver driver([&](ColorDialogWindow& window) {
         const Parts parts(window);
-        QVERIFY(parts.complete());
+        QVERIFY(parts.Complete());
         QTest::mouseClick(parts.define, Qt::LeftButton);
         QTest::mouseClick(parts.field, Qt::LeftButton, {}, parts.field->PointOf(80, 240));
         QCOMPARE(parts.hue->value(), 80);
@@ -756,7 +756,7 @@ void ColorDialogTest::fieldAndBarPickHueSaturationAndLuminance() {
         window.reject();
     });
     form.dialog->Execute();
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
 }
 
 void ColorDialogTest::hlsStaysInItsRanges() {
@@ -819,7 +819,7 @@ void ColorDialogTest::ownerIsBlockedWhileOpenAndGetsFocusBack() {
         }
     });
     QCOMPARE(form.dialog->Execute(), ok);
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QVERIFY(!watcher.blocked);
     QTRY_COMPARE(QApplication::activeWindow(), &form.window);
     QTRY_COMPARE(QApplication::focusWidget(), form.second);
@@ -835,7 +835,7 @@ void ColorDialogTest::withoutOwnerOpensOverTheActiveWindow() {
         window.accept();
     });
     QVERIFY(ownerless.Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QTRY_COMPARE(QApplication::focusWidget(), form.second);
 }
 
@@ -849,13 +849,13 @@ void ColorDialogTest::secondExecuteWhileOpenIsRefused() {
         window.reject();
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QVERIFY(!nested);
     QCOMPARE(form.dialog->Color(), RGB(4, 5, 6));
     // And it opens again once closed.
     DialogDriver again([&](ColorDialogWindow& window) { window.accept(); });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(again.ran());
+    QVERIFY(again.Ran());
 }
 
 void ColorDialogTest::ownerDeletedWhileOpenIsHarmless() {
@@ -864,7 +864,7 @@ void ColorDialogTest::ownerDeletedWhileOpenIsHarmless() {
     owner->show();
     DialogDriver driver([&](ColorDialogWindow&) { delete owner.data(); });
     QVERIFY(!dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QVERIFY(!owner);
     QVERIFY(!dialog);
 }
@@ -887,14 +887,14 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
         Form form;
         DialogDriver driver([&](ColorDialogWindow& window) {
             const Parts parts(window);
-            QVERIFY(parts.complete());
+            QVERIFY(parts.Complete());
             QTest::mouseClick(parts.define, Qt::LeftButton);
             window.SetCurrentColor(QColor(12, 34, 56));
             QTest::mouseClick(parts.add, Qt::LeftButton);
             QTest::mouseClick(parts.ok, Qt::LeftButton);
         });
         QVERIFY(form.dialog->Execute());
-        QVERIFY(driver.ran());
+        QVERIFY(driver.Ran());
     }
     QCoreApplication::processEvents();
     QVERIFY(!QFile::exists(QtSettingsFile()));
@@ -912,7 +912,7 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
         Form form;
         DialogDriver driver([&](ColorDialogWindow& window) {
             const Parts parts(window);
-            QVERIFY(parts.complete());
+            QVERIFY(parts.Complete());
             for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
                 QVERIFY(!Slot(parts.custom, i));
             }
@@ -921,7 +921,7 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
             QTest::mouseClick(parts.ok, Qt::LeftButton);
         });
         QVERIFY(form.dialog->Execute());
-        QVERIFY(driver.ran());
+        QVERIFY(driver.Ran());
     }
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QCOMPARE(settings.readAll(), saved);
