@@ -94,7 +94,7 @@ void ColorDialogWindow::BuildBasicPart() {
     for (int i = 0; i < kBasicColorCount; ++i) {
         basic_->SetColorAt(i, BasicColor(i));
     }
-    custom_ = new SwatchGrid(kColumns, kCustomColorCount / kColumns, this);
+    custom_ = new SwatchGrid(kColumns, TColorDialog::kCustomColorCount / kColumns, this);
     custom_->setObjectName(QStringLiteral("customColors"));
     custom_->setAccessibleName(QStringLiteral("사용자 지정 색"));
 
@@ -206,7 +206,7 @@ void ColorDialogWindow::SetCurrentColor(const QColor& color) {
 
 ColorDialogWindow::CustomColorSlots ColorDialogWindow::CustomColors() const {
     CustomColorSlots colors;
-    for (int i = 0; i < kCustomColorCount; ++i) {
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
         colors[static_cast<std::size_t>(i)] = custom_->ColorAt(i);
     }
     return colors;
@@ -214,7 +214,7 @@ ColorDialogWindow::CustomColorSlots ColorDialogWindow::CustomColors() const {
 
 void ColorDialogWindow::SetCustomColors(const CustomColorSlots& colors) {
     nextCustomSlot_ = -1;
-    for (int i = 0; i < kCustomColorCount; ++i) {
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
         const auto& color = colors[static_cast<std::size_t>(i)];
         custom_->SetColorAt(i, color);
         if (!color && nextCustomSlot_ < 0) {
@@ -250,7 +250,7 @@ void ColorDialogWindow::AddCurrentToCustomColors() {
     custom_->SetColorAt(slot, current_);
     basic_->SetSelectedIndex(-1);
     custom_->SetSelectedIndex(slot);
-    nextCustomSlot_ = (slot + 1) % kCustomColorCount;
+    nextCustomSlot_ = (slot + 1) % TColorDialog::kCustomColorCount;
 }
 
 void ColorDialogWindow::BasicActivated(int index) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/colordialog/colordialog.h"
 #include "platform/colordialog/hls.h"
 
 class ColorSwatch;
@@ -29,8 +30,8 @@ class ColorDialogWindow : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kBasicColorCount = 48;
-    static constexpr int kCustomColorCount = 16;
-    using CustomColorSlots = std::array<std::optional<QColor>, kCustomColorCount>;
+    // One slot for each of the component's custom colours.
+    using CustomColorSlots = std::array<std::optional<QColor>, TColorDialog::kCustomColorCount>;
 
     explicit ColorDialogWindow(QWidget* parent = nullptr);
 

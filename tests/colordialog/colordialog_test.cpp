@@ -259,7 +259,7 @@ void ColorDialogTest::opensInBasicFormWithDialogColour() {
         QVERIFY(!window.IsCustomPartShown());
         QVERIFY(!parts.customPart->isVisible());
         QVERIFY(parts.define->isEnabled());
-        for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+        for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
             QVERIFY(!Slot(parts.custom, i));
         }
         QTest::mouseClick(parts.define, Qt::LeftButton);
@@ -520,7 +520,7 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
         QVERIFY(parts.Complete());
         QCOMPARE(Slot(parts.custom, 0), QColor(255, 128, 0));
         QCOMPARE(Slot(parts.custom, 1), QColor(1, 2, 3));
-        for (int i = 2; i < ColorDialogWindow::kCustomColorCount; ++i) {
+        for (int i = 2; i < TColorDialog::kCustomColorCount; ++i) {
             QVERIFY(!Slot(parts.custom, i));
         }
         // The dialog colour is the last one picked, which is a custom one.
@@ -567,7 +567,7 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot_data() {
     QTest::addColumn<int>("firstWritten");
     QTest::addColumn<int>("secondWritten");
     QList<int> all;
-    for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
         all << i;
     }
     QTest::newRow("all empty") << QList<int>{} << -1 << 0 << 1;
@@ -609,7 +609,7 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot() {
     expected[static_cast<std::size_t>(firstWritten)] = RGB(1, 0, 0);
     expected[static_cast<std::size_t>(secondWritten)] = RGB(2, 0, 0);
     const Slots after = form.dialog->CustomColors();
-    for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
         QCOMPARE(after[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]);
     }
     QCOMPARE(form.dialog->Color(), RGB(2, 0, 0));
@@ -913,7 +913,7 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
         DialogDriver driver([&](ColorDialogWindow& window) {
             const Parts parts(window);
             QVERIFY(parts.Complete());
-            for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+            for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
                 QVERIFY(!Slot(parts.custom, i));
             }
             QTest::mouseClick(parts.define, Qt::LeftButton);
