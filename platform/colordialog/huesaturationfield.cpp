@@ -3,11 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
+#include "platform/colordialog/focusframe.h"
 #include "platform/colordialog/hls.h"
 
 namespace {
@@ -76,12 +75,7 @@ void HueSaturationField::paintEvent(QPaintEvent*) {
     painter.drawLine(centre.x(), centre.y() + kGapHalf, centre.x(), centre.y() + kGapHalf + kArm);
     painter.setClipping(false);
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    DrawFocusFrame(painter, *this, rect());
 }
 
 void HueSaturationField::PickAt(QPoint position) {

@@ -4,11 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
+#include "platform/colordialog/focusframe.h"
 #include "platform/colordialog/hls.h"
 
 namespace {
@@ -71,12 +70,7 @@ void LuminanceBar::paintEvent(QPaintEvent*) {
     painter.setBrush(palette().color(QPalette::WindowText));
     painter.drawPolygon(arrow);
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    DrawFocusFrame(painter, *this, rect());
 }
 
 void LuminanceBar::PickAt(int y) {

@@ -3,10 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
+
+#include "platform/colordialog/focusframe.h"
 
 namespace {
 
@@ -85,12 +85,8 @@ void SwatchGrid::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(palette().color(QPalette::Window), 1));
         painter.drawRect(mark.adjusted(1, 1, -1, -1));
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = CellRect(cursor_).adjusted(-kMargin, -kMargin, kMargin, kMargin);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    DrawFocusFrame(painter, *this,
+                   CellRect(cursor_).adjusted(-kMargin, -kMargin, kMargin, kMargin));
 }
 
 int SwatchGrid::CellAt(QPoint position) const {
