@@ -42,44 +42,6 @@ QString QtSettingsFile() {
     return ConfigDir() + QStringLiteral("/QtProject.conf");
 }
 
-// Runs the action on the colour dialog's window as soon as it is the active modal widget. When
-// the action leaves the window open (a failed check returns early), a watchdog rejects it so
-// the test goes on instead of hanging.
-class DialogDriver : public QObject {
-  public:
-    using Action = std::function<void(ColorDialogWindow&)>;
-
-    explicit DialogDriver(Action action) : action_(std::move(action)) {
-        connect(&poll_, &QTimer::timeout, this, &DialogDriver::Poll);
-        poll_.start(5);
-    }
-
-    bool Ran() const { return ran_; }
-
-  private:
-    void Poll() {
-        auto* window = qobject_cast<ColorDialogWindow*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) {
-            return;
-        }
-        poll_.stop();
-        ran_ = true;
-        const QPointer<ColorDialogWindow> guard(window);
-        // qWaitForWindowActive would not wait: a transient window counts as active while its
-        // parent is.
-        if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) {
-            action_(*window);
-        }
-        if (guard && guard->isVisible()) {
-            QTimer::singleShot(2000, guard, [guard] { guard->reject(); });
-        }
-    }
-
-    Action action_;
-    QTimer poll_;
-    bool ran_ = false;
-};
-
 // The parts of the window, found by their object names.
 struct Parts {
     explicit Parts(ColorDialogWindow& window)
@@ -121,6 +83,52 @@ struct Parts {
     QSpinBox* red;
     QSpinBox* green;
     QSpinBox* blue;
+};
+
+// Runs the action on the colour dialog's window as soon as it is the active modal widget. When
+// the action leaves the window open (a failed check returns early), a watchdog rejects it so
+// the test goes on instead of hanging.
+class DialogDriver : public QObject {
+  public:
+    using Action = std::function<void(ColorDialogWindow&)>;
+    using PartsAction = std::function<void(ColorDialogWindow&, const Parts&)>;
+
+    explicit DialogDriver(Action action) : action_(std::move(action)) {
+        connect(&poll_, &QTimer::timeout, this, &DialogDriver::Poll);
+        poll_.start(5);
+    }
+    // The action gets the window's parts too, once the window is seen to have all of them.
+    explicit DialogDriver(PartsAction action)
+        : DialogDriver([action = std::move(action)](ColorDialogWindow& window) {
+              const Parts parts(window);
+              QVERIFY(parts.Complete());
+              action(window, parts);
+          }) {}
+
+    bool Ran() const { return ran_; }
+
+  private:
+    void Poll() {
+        auto* window = qobject_cast<ColorDialogWindow*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) {
+            return;
+        }
+        poll_.stop();
+        ran_ = true;
+        const QPointer<ColorDialogWindow> guard(window);
+        // qWaitForWindowActive would not wait: a transient window counts as active while its
+        // parent is.
+        if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) {
+            action_(*window);
+        }
+        if (guard && guard->isVisible()) {
+            QTimer::singleShot(2000, guard, [guard] { guard->reject(); });
+        }
+    }
+
+    Action action_;
+    QTimer poll_;
+    bool ran_ = false;
 };
 
 // A main window with two text boxes and the dialog component it owns, shown and active.
@@ -248,9 +256,7 @@ void ColorDialogTest::opensInBasicFormWithDialogColour() {
     QFETCH(QColor, shown);
     Form form;
     form.dialog->SetColor(color);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(window.objectName(), QStringLiteral("ColorDialogWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("색"));
         QCOMPARE(window.CurrentColor(), shown);
@@ -297,9 +303,7 @@ void ColorDialogTest::marksTheSwatchOfTheOpeningColour() {
         custom[static_cast<std::size_t>(customSlot)] = color;
     }
     form.dialog->SetCustomColors(custom);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(parts.basic->SelectedIndex(), markedBasic);
         QCOMPARE(parts.custom->SelectedIndex(), markedCustom);
         // The keyboard starts in the grid that holds the mark.
@@ -326,9 +330,7 @@ void ColorDialogTest::okReturnsThePickedPlainColour() {
     QFETCH(TColor, expected);
     Form form;
     form.dialog->SetColor(opening);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         if (pick.isValid()) {
             window.SetCurrentColor(pick);
         }
@@ -355,9 +357,7 @@ void ColorDialogTest::closingWithoutOkChangesNothing() {
     before[0] = RGB(9, 9, 9);
     before[3] = clRed;
     form.dialog->SetCustomColors(before);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(200, 10, 10));
         QTest::mouseClick(parts.add, Qt::LeftButton);
@@ -401,9 +401,7 @@ void ColorDialogTest::clickingABasicSwatchPicksIt() {
     QFETCH(TColor, expected);
     Form form;
     form.dialog->SetColor(RGB(1, 2, 3));
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(parts.basic->Count(), ColorDialogWindow::kBasicColorCount);
         ClickCell(parts.basic, index);
         QCOMPARE(parts.basic->SelectedIndex(), index);
@@ -428,9 +426,7 @@ void ColorDialogTest::enterIsOk() {
     QFETCH(QString, where);
     QFETCH(TColor, expected);
     Form form;
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(0, 255, 0));
         QWidget* target = nullptr;
@@ -456,9 +452,7 @@ void ColorDialogTest::enterIsOk() {
 void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
     Form form;
     form.dialog->SetColor(clRed);  // basic cell 8: row 1, column 0
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(QApplication::focusWidget(), parts.basic);
         QTest::keyClick(parts.basic, Qt::Key_Right);
         QCOMPARE(parts.basic->SelectedIndex(), 9);
@@ -495,9 +489,7 @@ void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
 
 void ColorDialogTest::customColoursAddedThenOkAreKept() {
     Form form;
-    DialogDriver first([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver first([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(255, 128, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
@@ -515,9 +507,7 @@ void ColorDialogTest::customColoursAddedThenOkAreKept() {
     expected[1] = RGB(1, 2, 3);
     QVERIFY(form.dialog->CustomColors() == expected);
 
-    DialogDriver second([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver second([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(Slot(parts.custom, 0), QColor(255, 128, 0));
         QCOMPARE(Slot(parts.custom, 1), QColor(1, 2, 3));
         for (int i = 2; i < TColorDialog::kCustomColorCount; ++i) {
@@ -537,9 +527,7 @@ void ColorDialogTest::customColoursAddedThenCancelledAreLost() {
     Slots kept;
     kept[0] = RGB(10, 10, 10);
     form.dialog->SetCustomColors(kept);
-    DialogDriver adding([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver adding([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         window.SetCurrentColor(QColor(50, 60, 70));
         QTest::mouseClick(parts.add, Qt::LeftButton);
@@ -550,9 +538,7 @@ void ColorDialogTest::customColoursAddedThenCancelledAreLost() {
     QVERIFY(adding.Ran());
     QVERIFY(form.dialog->CustomColors() == kept);
 
-    DialogDriver looking([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver looking([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(Slot(parts.custom, 0), QColor(10, 10, 10));
         QVERIFY(!Slot(parts.custom, 1));
         window.reject();
@@ -589,9 +575,7 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot() {
         before[static_cast<std::size_t>(i)] = RGB(128, 128, 128);
     }
     form.dialog->SetCustomColors(before);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         if (clicked >= 0) {
             ClickCell(parts.custom, clicked);
@@ -620,9 +604,7 @@ void ColorDialogTest::clickingASetCustomSlotPicksItsColour() {
     Slots custom;
     custom[4] = RGB(11, 22, 33);
     form.dialog->SetCustomColors(custom);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         ClickCell(parts.custom, 3);  // empty: the colour stays
         QCOMPARE(window.CurrentColor(), QColor(0, 0, 0));
         ClickCell(parts.custom, 4);
@@ -665,9 +647,7 @@ void ColorDialogTest::rgbBoxesSetTheColourAndHlsFollows() {
     QFETCH(int, l);
     Form form;
     form.dialog->SetColor(RGB(7, 7, 7));
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         Type(parts.red, r);
         Type(parts.green, g);
@@ -707,9 +687,7 @@ void ColorDialogTest::hlsBoxesSetTheColour() {
     QFETCH(QColor, expected);
     Form form;
     form.dialog->SetColor(RGB(7, 7, 7));
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         Type(parts.hue, h);
         Type(parts.saturation, s);
@@ -730,9 +708,7 @@ void ColorDialogTest::hlsBoxesSetTheColour() {
 void ColorDialogTest::fieldAndBarPickHueSaturationAndLuminance() {
     Form form;
     form.dialog->SetColor(RGB(128, 128, 128));  // luminance 120
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.Complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         QTest::mouseClick(parts.field, Qt::LeftButton, {}, parts.field->PointOf(80, 240));
         QCOMPARE(parts.hue->value(), 80);
@@ -885,9 +861,7 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
     }
     {
         Form form;
-        DialogDriver driver([&](ColorDialogWindow& window) {
-            const Parts parts(window);
-            QVERIFY(parts.Complete());
+        DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
             QTest::mouseClick(parts.define, Qt::LeftButton);
             window.SetCurrentColor(QColor(12, 34, 56));
             QTest::mouseClick(parts.add, Qt::LeftButton);
@@ -910,9 +884,7 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
     settings.close();
     {
         Form form;
-        DialogDriver driver([&](ColorDialogWindow& window) {
-            const Parts parts(window);
-            QVERIFY(parts.Complete());
+        DialogDriver driver([&](ColorDialogWindow&, const Parts& parts) {
             for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
                 QVERIFY(!Slot(parts.custom, i));
             }
