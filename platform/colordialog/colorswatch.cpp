@@ -8,7 +8,7 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ColorSwatch::setColor(const QColor& color) {
+void ColorSwatch::SetColor(const QColor& color) {
     color_ = color.toRgb();
     update();
 }

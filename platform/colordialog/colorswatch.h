@@ -9,8 +9,8 @@ class ColorSwatch : public QFrame {
   public:
     explicit ColorSwatch(QWidget* parent = nullptr);
 
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
+    QColor Color() const { return color_; }
+    void SetColor(const QColor& color);
 
     QSize sizeHint() const override { return {60, 42}; }
 
