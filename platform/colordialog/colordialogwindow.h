@@ -53,11 +53,6 @@ class ColorDialogWindow : public QDialog {
 
     static QColor BasicColor(int index);
 
-    // The former names, still called by the random session test until it moves to the ones
-    // above.
-    QColor currentColor() const { return CurrentColor(); }
-    void setCurrentColor(const QColor& color) { SetCurrentColor(color); }
-
   signals:
     void CurrentColorChanged(const QColor& color);
 

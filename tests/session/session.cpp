@@ -87,9 +87,9 @@ Session::Session(std::uint64_t seed) : seed_(seed), random_(seed) {
         if (auto* window = qobject_cast<ColorDialogWindow*>(modal)) {
             dialogTimer_.stop();
             dialog_.colorDialogShown = true;
-            dialog_.openedWith = window->currentColor();
+            dialog_.openedWith = window->CurrentColor();
             if (dialog_.expected && dialog_.answer) {
-                window->setCurrentColor(*dialog_.answer);
+                window->SetCurrentColor(*dialog_.answer);
                 window->accept();
             } else {
                 window->reject();
