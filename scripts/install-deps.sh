@@ -13,7 +13,7 @@ packages=(
     # end-to-end tests in a real X server
     xvfb xauth xdotool xclip openbox x11-utils
     # packaging checks
-    desktop-file-utils appstream dpkg-dev file python3 python3-xlib
+    desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
 )
 
 missing=()
