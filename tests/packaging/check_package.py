@@ -3,13 +3,15 @@
 
     check_package.py --build-dir DIR --app-id ID --binary NAME --version V install --prefix PREFIX
     check_package.py --build-dir DIR --app-id ID --binary NAME --version V build --out OUT
-    check_package.py --build-dir DIR --app-id ID --binary NAME --version V deb --out OUT
+    check_package.py --build-dir DIR --app-id ID --binary NAME --version V deb --out OUT \
+        --readme README
 
 `install` runs `cmake --install` of the build tree into a temporary DESTDIR under PREFIX; `build`
 makes the package with CPack in OUT; `deb` reads the package in OUT with dpkg-deb. `install` and
 `deb` then check the installed tree: the program, its manual page, its menu entry, its
 software-centre description, its icons, its changelog and copyright file, and that these name
-each other and the release consistently. Exits 1 with every problem found listed.
+each other and the release consistently, and that the README's install line names the package.
+Exits 1 with every problem found listed.
 """
 
 import argparse
@@ -121,10 +123,10 @@ def check_documents(prefix, binary, version, problems):
 
 def check_tree(prefix, app_id, binary, version, problems):
     """Checks the files under an installed prefix and how they refer to each other."""
-    for relative in expected_files(app_id, binary):
-        problems.expect((prefix / relative).is_file(), f"missing: {relative}")
-    if problems.found:
-        return
+    present = [problems.expect((prefix / relative).is_file(), f"missing: {relative}")
+               for relative in expected_files(app_id, binary)]
+    if not all(present):
+        return None
 
     program = prefix / "bin" / binary
     problems.expect(os.access(program, os.X_OK), f"{program} is not executable")
@@ -223,6 +225,9 @@ def check_deb(arguments, problems, work):
     if not problems.expect(len(packages) == 1, f"{arguments.out} holds {len(packages)} packages"):
         return
     package = str(packages[0])
+    install_line = f"sudo apt install ./build/release/{packages[0].name}"
+    problems.expect(install_line in arguments.readme.read_text(encoding="utf-8"),
+                    f"the README does not say to install the package with: {install_line}")
 
     fields = {name: run(["dpkg-deb", "-f", package, name]).strip()
               for name in ("Package", "Version", "Architecture", "Section", "Maintainer",
@@ -257,7 +262,7 @@ def check_deb(arguments, problems, work):
     run(["dpkg-deb", "-x", package, str(work / "root")])
     entry = check_tree(work / "root" / "usr", arguments.app_id, arguments.binary,
                        arguments.version, problems)
-    problems.expect(entry["Maintainer"] == fields["Maintainer"],
+    problems.expect(entry is None or entry["Maintainer"] == fields["Maintainer"],
                     f"the changelog's latest entry is by {entry['Maintainer']!r}, "
                     f"the package's maintainer is {fields['Maintainer']!r}")
 
@@ -276,7 +281,9 @@ def main():
     modes = parser.add_subparsers(dest="mode", required=True)
     modes.add_parser("install").add_argument("--prefix", required=True)
     modes.add_parser("build").add_argument("--out", type=pathlib.Path, required=True)
-    modes.add_parser("deb").add_argument("--out", type=pathlib.Path, required=True)
+    deb = modes.add_parser("deb")
+    deb.add_argument("--out", type=pathlib.Path, required=True)
+    deb.add_argument("--readme", type=pathlib.Path, required=True)
     arguments = parser.parse_args()
 
     problems = Problems()
