@@ -21,6 +21,9 @@ EXEMPT = (
     "*.md",
     # Fuzzer seeds are raw inputs; a comment would change what they test.
     "fuzz/*/seeds/*",
+    # A Debian changelog has no comments; the copyright file states the licence in its fields.
+    "packaging/changelog.in",
+    "packaging/copyright",
 )
 
 
