@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every target links chatcolor_options, so the language level, the warnings, the sanitizers and
 # the include root are stated once. Sources include by path from the source root
 # ("markup/color.h", "platform/field/richedit.h"), so an include line tells the layer it reaches.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 include(${CMAKE_CURRENT_LIST_DIR}/Release.cmake)
 
 # chatcolor_write_metainfo(<template> <output> <screenshot-url>)

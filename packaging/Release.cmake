@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # chatcolor_read_release(<changelog> <version-var> <date-var>)
 # Reads the version and the date (YYYY-MM-DD) of the latest entry of a Debian changelog, so that
 # the package, the software-centre description and the manual page name one release.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package installs into this machine with apt-get, the installed program starts in a
 # real X server, shows its window with its caption and ends with exit code 0 when the window is
 # closed, and removing the package leaves none of its files and no trace in dpkg's database.

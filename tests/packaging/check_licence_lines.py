@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists every tracked file that lacks the project's licence line in its first lines.
 
     check_licence_lines.py --git GIT --source-dir DIR

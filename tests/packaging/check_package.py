@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the program's installed tree and its Debian package.
 
     check_package.py --build-dir DIR --app-id ID --binary NAME --version V install --prefix PREFIX
