@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The game's chat markup: one tag "[charname:" text ";" red " " green " " blue "]" for each run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The two text forms of a colour: its decimal label and the channel fractions of the chat markup.

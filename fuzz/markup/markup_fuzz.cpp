@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds EncodeChatMarkup random text, bounds and colours and checks the markup against a walk of
 // the cells made here, apart from the encoder's own.
 //
