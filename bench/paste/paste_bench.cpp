@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a paste into the field as the field takes it in: from the clipboard handing over its data
 // (Ctrl+V reaching the field) until the field holds what fits of it. Each shape is data another
 // program could offer; the goal is 100 ms for any of them. A short line of plain text gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The other program in tests of drops from elsewhere: drags text from its own window to a point
 // of the screen, with a move proposed, and prints how the drag ended: "move", "copy" or "none".
 // A program that ends a move deletes the text it dragged.
