@@ -151,24 +151,24 @@ class CopyTest : public QObject {
         QFETCH(QString, road);
         QFETCH(QByteArray, markup);
         RecordingClipboard clipboard;
-        field()->setFocus();
+        Field()->setFocus();
         static const QRegularExpression step(QStringLiteral("<([^>]*)>|\\|(\\w+)\\||(\n)|(.)"));
         for (auto it = step.globalMatch(road); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             if (match.hasCaptured(1)) {
                 QGuiApplication::clipboard()->setText(match.captured(1));
-                QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+                QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
             } else if (match.hasCaptured(2)) {
                 const TColor color = match.captured(2) == QLatin1String("Red") ? clRed : clNavy;
                 Form1->ColorBox->SetSelected(color);
                 Form1->ColorBoxChange(Form1->ColorBox);
             } else if (match.hasCaptured(3)) {
-                QTest::keyClick(field(), Qt::Key_J, Qt::ControlModifier);
+                QTest::keyClick(Field(), Qt::Key_J, Qt::ControlModifier);
             } else {
-                TypeText(field(), match.captured(4));
+                TypeText(Field(), match.captured(4));
             }
         }
-        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard.writes.size(), size_t{1});
         QCOMPARE(QByteArray::fromStdString(clipboard.writes[0]), markup);
     }
