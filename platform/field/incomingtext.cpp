@@ -51,12 +51,12 @@ void AppendRun(std::vector<TextRun>& runs, TextRun run) {
 }
 
 // Qt's HTML reader takes time that grows with the square of how deeply its elements nest
-// (20,000 nested <div> took seconds) and, for a flood of elements, with the HTML's size. On the
-// machine this was measured on, 16 K characters of the costliest flat markup (line breaks,
-// paragraphs, table cells) took up to 15 ms, and 64 nested elements of any kind well under
-// 1 ms, each within the 100 ms that a paste or drop may take; HTML beyond either limit is read
-// as plain text. The field takes at most a few hundred characters, so real rich text from other
-// programs stays well within them.
+// (20,000 nested <div> took 7 s, 1,024 nested tables a quarter of a second) and, for a flood of
+// elements, with the HTML's size. Measured with bench/paste on a desktop machine of 2026, a
+// paste of HTML at both limits took at most 14 ms from the data's arrival to the field holding
+// it (the worst case found: a style sheet applied to many elements; a flood of line breaks,
+// paragraphs or table cells took 8 ms), well within the 100 ms that a paste or drop may take.
+// Larger or deeper HTML is taken as plain text.
 constexpr qsizetype kMostHtmlRead = 16 * 1024;
 constexpr int kDeepestHtmlRead = 64;
 // Of HTML that is not read, the text is looked for in its first million characters: stripping
