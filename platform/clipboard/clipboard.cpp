@@ -1,7 +1,5 @@
 #include "platform/clipboard/clipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
 
@@ -28,8 +26,7 @@ void TClipboard::SetAsText(std::string_view text) {
     const QString unicode = ToUnicode(text);
     auto* data = new QMimeData;
     data->setText(unicode);
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
-    if (!OwnsSystemClipboard()) {
+    if (!SetSystemClipboard(data)) {
         throw std::runtime_error("Cannot open clipboard");
     }
 }
