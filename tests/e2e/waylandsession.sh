@@ -72,7 +72,7 @@ wl_run() {
 
 # Prints the names of the compositor's windows, the focused one marked with "* ".
 wl_windows() {
-    wl_run swaymsg -t get_tree | python3 -c '
+    wl_run swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
 def walk(node):
     if node.get("pid"):
