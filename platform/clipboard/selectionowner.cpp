@@ -3,8 +3,10 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMimeData>
 #include <QUuid>
+#include <QVersionNumber>
 
 #include <xcb/xcb.h>
 
@@ -46,6 +48,15 @@ bool SetX11Clipboard(QClipboard* clipboard, QMimeData* data) {
     return x11 && x11->connection() && X11OwnsClipboard(x11->connection());
 }
 
+// Qt before 6.5 never deletes the data it serves on Wayland. Each copy's data is kept here
+// instead and deleted when Qt serves other data or none.
+void KeepUntilReplaced(QMimeData* data) {
+    static std::unique_ptr<QMimeData> kept;
+    if (QLibraryInfo::version() < QVersionNumber(6, 5)) {
+        kept.reset(data);
+    }
+}
+
 // A compositor drops a selection request whose input serial is superseded without telling the
 // source, and Qt then goes on taking itself for the owner. A type that only this copy offers
 // shows whether the compositor's selection is ours.
@@ -54,6 +65,7 @@ bool SetWaylandClipboard(QClipboard* clipboard, QMimeData* data) {
         "application/x-chatcolor-copy;id=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     data->setData(QString::fromLatin1(mark), QByteArray("1"));
     clipboard->setMimeData(data, QClipboard::Clipboard);
+    KeepUntilReplaced(data);
     if (!clipboard->ownsClipboard()) {
         return false;
     }
@@ -69,6 +81,7 @@ bool SetWaylandClipboard(QClipboard* clipboard, QMimeData* data) {
     // the same superseded serial, which the compositor refuses as well, so nobody else's
     // clipboard is touched.
     clipboard->clear(QClipboard::Clipboard);
+    KeepUntilReplaced(nullptr);
     return false;
 }
 
