@@ -32,7 +32,10 @@ sleep 0.3
 xdotool key --clearmodifiers ctrl+v
 sleep 0.2
 xdotool key --clearmodifiers ctrl+c
-sleep 0.3
+for _ in $(seq 100); do
+    [ "$(e2e_clipboard)" != other ] && break
+    sleep 0.1
+done
 e2e_expect "text after pasting what the other program offers" "abotherc" \
     "$(e2e_clipboard | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
 

@@ -27,6 +27,6 @@ wl_wait_focused "테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"
 wl_type -M ctrl v -m ctrl
 wl_type -M ctrl c -m ctrl
 e2e_expect "text after pasting what the other client offers" "abotherc" \
-    "$(wl_clipboard | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
+    "$(wl_clipboard_after other | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
 
 wl_close_app

@@ -105,7 +105,9 @@ wl_start_app() {
         chmod 644 "$WL_RUN/bin/lsan.supp"
         sanitizer_env+=("LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$WL_RUN/bin/lsan.supp}")
     fi
-    [ -n "${ASAN_OPTIONS:-}" ] && sanitizer_env+=("ASAN_OPTIONS=$ASAN_OPTIONS")
+    # Full allocation stacks: the leak suppressions name Qt's Wayland libraries, which are reached
+    # through libwayland-client, where the fast unwinder stops.
+    sanitizer_env+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
     [ -n "${UBSAN_OPTIONS:-}" ] && sanitizer_env+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
     "${WL_AS_USER[@]}" "${WL_ENV[@]}" "${sanitizer_env[@]}" QT_QPA_PLATFORM=wayland "$app" &
     WL_APP_PID=$!
@@ -123,6 +125,17 @@ wl_clipboard() {
     wl_run timeout 5 wl-paste -n 2>/dev/null || true
 }
 
+# Prints the clipboard's text once it is no longer the given one (after 10 s as it is).
+wl_clipboard_after() {
+    local text
+    for _ in $(seq 100); do
+        text=$(wl_clipboard)
+        [ "$text" != "$1" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$text"
+}
+
 # Lets another client own the clipboard with the given text, and waits until it does.
 wl_copy_other() {
     [ -n "${WL_COPY_PID:-}" ] && kill "$WL_COPY_PID" 2>/dev/null
@@ -136,16 +149,28 @@ wl_copy_other() {
     exit 1
 }
 
-# Closes the window as the compositor asks a client to, and checks that it goes. The process's
-# end is not waited for: Qt 6.4's Wayland client at times hangs in its display teardown after
-# the window is gone (wl_stop ends it).
+# Closes the window as the compositor asks a client to, checks that it goes, and that the program
+# then ends with exit code 0. Qt 6.4's Wayland client at times hangs in its display teardown
+# after the window is gone; that alone is reported, not failed, and wl_stop ends the program.
 wl_close_app() {
     wl_run swaymsg "[pid=$WL_APP_PID] kill" >/dev/null
+    local closed=
     for _ in $(seq 100); do
-        [ -z "$(wl_windows)" ] && { echo "ok: window closed"; return 0; }
+        [ -z "$(wl_windows)" ] && { closed=yes; break; }
         sleep 0.1
     done
-    echo "FAIL: the window did not close"
-    wl_windows
-    exit 1
+    if [ -z "$closed" ]; then
+        echo "FAIL: the window did not close"
+        wl_windows
+        exit 1
+    fi
+    echo "ok: window closed"
+    if ! timeout 10 tail --pid="$WL_APP_PID" -f /dev/null; then
+        echo "note: the program hung in Qt's Wayland teardown after closing its window"
+        return 0
+    fi
+    local status=0
+    wait "$WL_APP_PID" || status=$?
+    WL_APP_PID=
+    e2e_expect "exit code after closing" 0 "$status"
 }
