@@ -9,7 +9,8 @@ readonly WL_USER=65534
 
 # Starts sway with a virtual keyboard plugged in; fails the test when sway does not come up.
 wl_start_compositor() {
-    WL_RUN=$(mktemp -d)
+    # Under /tmp, which the unprivileged user can always pass through.
+    WL_RUN=$(mktemp -d /tmp/chatcolor-wayland.XXXXXX)
     trap wl_stop EXIT
     mkdir -p "$WL_RUN/xdg" "$WL_RUN/home" "$WL_RUN/bin"
     chmod 700 "$WL_RUN/xdg"
