@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A copy the X server refuses is reported, changes no program's clipboard, the program's own paste
 # included, and leaves the caret before the last cell. Another X client makes the refusal certain
 # (take_clipboard_over_copy.py).

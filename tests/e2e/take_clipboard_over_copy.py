@@ -1,4 +1,5 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the X server refuse the focused program's next copy, for certain.
 
 Grabs the server, so that only this client's requests are handled; sends Ctrl+C with XTEST;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On Wayland, as a native client of a real compositor: text typed into the field, Hangul too,
 # reaches the clipboard as chat markup by Ctrl+C, and another client reads it.
 source "$(dirname "$0")/waylandsession.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On Wayland a copy the compositor refuses is reported and changes no client's clipboard, the
 # program's own paste included. The refusal is made certain: the program is held while Ctrl+C
 # reaches it and another client then takes the clipboard, so the copy arrives with an input

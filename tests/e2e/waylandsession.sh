@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests on Wayland: a private headless sway, the real program in it as a
 # native Wayland client, keys from a virtual keyboard (wtype) and the clipboard read and taken by
 # other clients (wl-paste, wl-copy). sway refuses to run as root, so when the test runs as root
