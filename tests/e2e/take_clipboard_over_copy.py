@@ -55,7 +55,7 @@ def main():
     clipboard = d.intern_atom("CLIPBOARD")
     d.grab_server()
     send_ctrl_c(d)
-    time.sleep(1)
+    time.sleep(2)
     window.set_selection_owner(clipboard, X.CurrentTime)
     d.ungrab_server()
     d.sync()
