@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/clipboard/clipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
 
@@ -29,8 +27,7 @@ void TClipboard::SetAsText(std::string_view text) {
     const QString unicode = ToUnicode(text);
     auto* data = new QMimeData;
     data->setText(unicode);
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
-    if (!OwnsSystemClipboard()) {
+    if (!SetSystemClipboard(data)) {
         throw std::runtime_error("Cannot open clipboard");
     }
 }
