@@ -408,6 +408,13 @@ bool TRichEdit::event(QEvent* event) {
 }
 
 void TRichEdit::keyPressEvent(QKeyEvent* event) {
+    if (field::RequestsContextMenu(*event)) {
+        event->accept();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                  mapToGlobal(QPoint(0, 0)), event->modifiers());
+        QCoreApplication::sendEvent(this, &request);
+        return;
+    }
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         event->accept();
         StepHistory(event->matches(QKeySequence::Redo));
