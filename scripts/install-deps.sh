@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config git
-    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev libwayland-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # run: a Korean monospace font for the text field
     fonts-nanum-coding qt6-qpa-plugins libqt6svg6
