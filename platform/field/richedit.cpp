@@ -608,11 +608,12 @@ void TRichEdit::dropEvent(QDropEvent* event) {
     // its text, and what did not fit is not lost.
     const bool moveWithin = event->dropAction() == Qt::MoveAction &&
                             (event->source() == viewport() || event->source() == this);
+    // The drop's data is read once here, and the insertion reuses what was read.
+    const auto held = event->mimeData() ? snapshots_.Hold(*event->mimeData()) : nullptr;
     bool fitsWhole = true;
-    if (!moveWithin && event->mimeData()) {
+    if (!moveWithin && held) {
         const QTextCursor at = cursorForPosition(event->position().toPoint());
-        fitsWhole =
-            field::RunBytes(field::RunsFromMimeData(*event->mimeData())) <= AvailableBytes(at);
+        fitsWhole = field::RunBytes(field::RunsFromMimeData(*held)) <= AvailableBytes(at);
     }
     QTextEdit::dropEvent(event);
     if (!fitsWhole && event->isAccepted() && event->dropAction() == Qt::MoveAction) {
@@ -629,7 +630,11 @@ void TRichEdit::showEvent(QShowEvent* event) {
 }
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source && (source->hasText() || source->hasHtml());
+    if (!source) {
+        return false;
+    }
+    const auto data = snapshots_.Of(*source);
+    return data->hasText() || data->hasHtml();
 }
 
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
@@ -638,7 +643,7 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    if (InsertRuns(cursor, field::RunsFromMimeData(*source))) {
+    if (InsertRuns(cursor, field::RunsFromMimeData(*snapshots_.Of(*source)))) {
         setTextCursor(cursor);
     }
     ensureCursorVisible();

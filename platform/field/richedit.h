@@ -15,6 +15,7 @@
 #include "platform/field/bytepositions.h"
 #include "platform/field/formatmap.h"
 #include "platform/field/incomingtext.h"
+#include "platform/field/mimesnapshot.h"
 
 class TPopupMenu;
 class TMenuItem;
@@ -193,4 +194,5 @@ class TRichEdit : public QTextEdit {
     std::pair<int, int> shownCaret_{0, 0};  // anchor and position of the widget's own cursor
     mutable std::optional<field::ByteMap> byteMap_;
     mutable std::optional<field::FormatMap> formatMap_;
+    field::MimeSnapshots snapshots_;
 };
