@@ -26,8 +26,8 @@ expect() {
     echo "ok: $what"
 }
 
-# A display number with no server behind it.
-free_display=99
+# A display number with no server behind it, far from the numbers that test servers take.
+free_display=$((5000 + $$ % 1000))
 while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock" ]; do
     free_display=$((free_display + 1))
 done
