@@ -1,5 +1,7 @@
 #include "platform/field/mimesnapshot.h"
 
+#include <QElapsedTimer>
+
 namespace field {
 namespace {
 
@@ -22,9 +24,14 @@ QVariant MimeSnapshot::retrieveData(const QString& mimeType, QMetaType type) con
     if (unanswered_ || !formats_.contains(mimeType)) {
         return {};
     }
+    QElapsedTimer waited;
+    waited.start();
     QVariant data = SourceReader::Read(*source_, mimeType, type);
-    if (data.isNull() ||
-        (data.metaType() == QMetaType::fromType<QByteArray>() && data.toByteArray().isEmpty())) {
+    // Nothing, and only after a wait: the peer did not answer. An empty answer given at once is
+    // an answer, and another format may still hold the text.
+    const bool nothing = data.isNull() || (data.metaType() == QMetaType::fromType<QByteArray>() &&
+                                           data.toByteArray().isEmpty());
+    if (nothing && waited.elapsed() >= kUnansweredAfterMs) {
         unanswered_ = true;
     }
     read_.insert(mimeType, data);

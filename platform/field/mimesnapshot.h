@@ -15,10 +15,13 @@ namespace field {
 // another program waits up to Qt's clipboard timeout (5 s) when that program does not answer,
 // and Qt asks again each time the list of formats or a format's data is wanted. A snapshot asks
 // for the list of formats once, for each format's data once, and after a request that brought
-// nothing asks nothing more: one wait at most for a peer that never answers.
+// nothing after a wait asks nothing more: one wait at most for a peer that never answers.
 class MimeSnapshot : public QMimeData {
     Q_OBJECT
   public:
+    // A request that takes this long has waited for the peer (Qt gives up after 5 s).
+    static constexpr qint64 kUnansweredAfterMs = 1000;
+
     explicit MimeSnapshot(const QMimeData& source);
 
     const QMimeData& Source() const { return *source_; }

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QMimeData>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -17,6 +18,7 @@ namespace {
 // Data offered by another program, counting the questions put to it. On X11 each of them is a
 // request to that program, which costs the clipboard timeout when the program does not answer:
 // asking for the formats while none are known, and reading a format.
+// A format without an answer costs a wait, as Qt's clipboard timeout does, and brings nothing.
 class CountingMimeData : public QMimeData {
   public:
     CountingMimeData(QStringList offered, QMap<QString, QByteArray> answers)
@@ -35,6 +37,10 @@ class CountingMimeData : public QMimeData {
             return {};
         }
         ++reads[mimeType];
+        if (!answers_.contains(mimeType)) {
+            QThread::msleep(field::MimeSnapshot::kUnansweredAfterMs);
+            return {};
+        }
         return answers_.value(mimeType);
     }
 
@@ -42,6 +48,8 @@ class CountingMimeData : public QMimeData {
     QStringList offered_;
     QMap<QString, QByteArray> answers_;
 };
+
+using Answers = QMap<QString, QByteArray>;
 
 const QString kHtml = QStringLiteral("text/html");
 const QString kPlain = QStringLiteral("text/plain");
@@ -55,25 +63,28 @@ class MimeReadsTest : public QObject {
     std::unique_ptr<FieldWindow> window_;
     TRichEdit* field_ = nullptr;
 
+    // The formats offered, the answers given (a format without one makes the reader wait and
+    // brings nothing), the text the field takes and the formats read.
     static void AddSources() {
         QTest::addColumn<QStringList>("offered");
-        QTest::addColumn<QByteArray>("html");
-        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<Answers>("answers");
         QTest::addColumn<QString>("taken");
         QTest::addColumn<QStringList>("read");
-        QTest::newRow("plain text") << QStringList{kPlain} << QByteArray() << QByteArray("ab")
-                                    << "ab" << QStringList{kPlain};
+        QTest::newRow("plain text")
+            << QStringList{kPlain} << Answers{{kPlain, "ab"}} << "ab" << QStringList{kPlain};
         QTest::newRow("HTML and text: the HTML")
-            << QStringList{kHtml, kPlain} << QByteArray("<b>cd</b>") << QByteArray("x") << "cd"
+            << QStringList{kHtml, kPlain} << Answers{{kHtml, "<b>cd</b>"}, {kPlain, "x"}} << "cd"
             << QStringList{kHtml};
         QTest::newRow("HTML without text: then the text")
-            << QStringList{kHtml, kPlain} << QByteArray("<img src=a.png>") << QByteArray("ef")
+            << QStringList{kHtml, kPlain} << Answers{{kHtml, "<img src=a.png>"}, {kPlain, "ef"}}
             << "ef" << QStringList{kHtml, kPlain};
+        QTest::newRow("HTML answered empty: then the text")
+            << QStringList{kHtml, kPlain} << Answers{{kHtml, ""}, {kPlain, "gh"}} << "gh"
+            << QStringList{kHtml, kPlain};
         QTest::newRow("no formats known: nothing read")
-            << QStringList() << QByteArray() << QByteArray() << "" << QStringList();
+            << QStringList() << Answers{} << "" << QStringList();
         QTest::newRow("formats but no answer: one read")
-            << QStringList{kHtml, kPlain} << QByteArray() << QByteArray() << ""
-            << QStringList{kHtml};
+            << QStringList{kHtml, kPlain} << Answers{} << "" << QStringList{kHtml};
     }
 
     static void CheckReads(const CountingMimeData& data, const QStringList& read) {
@@ -95,11 +106,10 @@ class MimeReadsTest : public QObject {
     void aPasteAsksEachQuestionOnce_data() { AddSources(); }
     void aPasteAsksEachQuestionOnce() {
         QFETCH(QStringList, offered);
-        QFETCH(QByteArray, html);
-        QFETCH(QByteArray, plain);
+        QFETCH(Answers, answers);
         QFETCH(QString, taken);
         QFETCH(QStringList, read);
-        auto* data = new CountingMimeData(offered, {{kHtml, html}, {kPlain, plain}});
+        auto* data = new CountingMimeData(offered, answers);
         QGuiApplication::clipboard()->setMimeData(data);
         data->formatQueries = 0;
         data->reads.clear();
@@ -113,11 +123,10 @@ class MimeReadsTest : public QObject {
     void aDropAsksEachQuestionOnce_data() { AddSources(); }
     void aDropAsksEachQuestionOnce() {
         QFETCH(QStringList, offered);
-        QFETCH(QByteArray, html);
-        QFETCH(QByteArray, plain);
+        QFETCH(Answers, answers);
         QFETCH(QString, taken);
         QFETCH(QStringList, read);
-        CountingMimeData data(offered, {{kHtml, html}, {kPlain, plain}});
+        CountingMimeData data(offered, answers);
         const QPoint at = field_->viewport()->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(field_->viewport(), &enter);
