@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
 # each with a line of Korean and Latin text typed and partly coloured red. Runs the program
 # in a private X server with openbox, so the window has its frame and caption; the screen is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing chatcolor need, when any
 # of them is missing. Uses sudo when not run as root.
 set -euo pipefail
@@ -13,7 +14,7 @@ packages=(
     # end-to-end tests in a real X server
     xvfb xauth xdotool xclip openbox x11-utils
     # packaging checks
-    desktop-file-utils appstream dpkg-dev file python3 python3-xlib
+    desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
     # a locale with a decimal comma for the end-to-end tests
     locales
 )

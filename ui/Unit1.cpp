@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
 #include "markup/chatmarkup.h"
 #include "markup/textforms.h"
+#include "platform/application/application.h"
 #include "platform/application/messagedlg.h"
 #include "platform/clipboard/clipboard.h"
 
@@ -45,9 +47,11 @@ void TForm1::btnCopyClick(QObject* /*Sender*/) {
         return;
     }
     const int length = RichEdit->GetTextLen();
-    const std::string markup = EncodeChatMarkup(text, length, [this](int position, int cellLength) {
-        return GetColorAt(position, cellLength);
-    });
+    const char separator = TApplication::DecimalSeparator();
+    const std::string markup = EncodeChatMarkup(
+        text, length,
+        [this](int position, int cellLength) { return GetColorAt(position, cellLength); },
+        separator);
     Clipboard().SetAsText(markup);
     RichEdit->SetSelStart(0);
     RichEdit->SetSelLength(length);

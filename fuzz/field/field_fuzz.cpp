@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pastes and drops random data into the text field through its real paste path (the clipboard
 // with paste(), Ctrl+V or Shift+Insert, or a drop on its viewport) and checks after each one what
 // the copy command relies on: at most 256 bytes, a lines text that is exactly the document's text

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard's context menu requests of a Linux desktop, the Menu key and Shift+F10, open the
 # real program's context menu at the field's top-left corner, and the menu works from there.
 source "$(dirname "$0")/xsession.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a locale whose decimal symbol is a comma, the real program writes its channel fractions
 # with a comma: Maroon's red, 128 of 255, is "0,5".
 source "$(dirname "$0")/xsession.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A drag source that never hands over its data costs the real program one wait at most per drop:
 # it asks for the dropped data once. Afterwards the program answers the keys that waited behind
 # the drop. The time until the drop is finished is printed; it is not a condition of the test.

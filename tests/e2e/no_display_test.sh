@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started without a reachable X server or Wayland compositor, the real program says so in one
 # line and ends with exit code 1; on a platform that needs no display it still starts.
 set -euo pipefail

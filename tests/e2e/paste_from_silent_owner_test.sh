@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A clipboard owner that does not answer costs the real program one wait at most per paste: it
 # asks for the list of formats once and, without an answer, for no data; given the list, it asks
 # for one format's data once. Afterwards the program answers the keys that waited behind the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A clipboard owner that does not answer: it takes the CLIPBOARD selection and ignores every
 request for it, or, given format names after the log file, answers the request for the list of
 formats (TARGETS) with those and ignores every request for data. Each request is logged as a

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A drag source that never hands over its data: it drags the given formats from another
 program onto a point of a window by the XDND protocol, drops them there, and ignores every
 request for the data. Usage: silent_drag_source.py LOG WINDOW X Y FORMAT...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The application's title comes from the name the real program was started under: the folder
 # removed, cut at the first full stop, every letter after the first in lower case. The desktop
 # sees it as the window's class (the task bar's name for the application) and as the caption of
