@@ -116,3 +116,4 @@ int RunMenuTests(int argc, char** argv);
 int RunTextModelTests(int argc, char** argv);
 int RunInputTests(int argc, char** argv);
 int RunCommandTests(int argc, char** argv);
+int RunMimeReadsTests(int argc, char** argv);

@@ -15,10 +15,9 @@ int main(int argc, char** argv) {
     TApplication::SetExceptionPresenter([](const QString& text) { ShownExceptions() << text; });
 
     const std::pair<const char*, int (*)(int, char**)> classes[] = {
-        {"MenuTest", RunMenuTests},
-        {"TextModelTest", RunTextModelTests},
-        {"InputTest", RunInputTests},
-        {"CommandTest", RunCommandTests},
+        {"MenuTest", RunMenuTests},           {"TextModelTest", RunTextModelTests},
+        {"InputTest", RunInputTests},         {"CommandTest", RunCommandTests},
+        {"MimeReadsTest", RunMimeReadsTests},
     };
     const char* only = nullptr;
     std::vector<char*> args(argv, argv + argc);
