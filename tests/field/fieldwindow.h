@@ -12,6 +12,7 @@
 
 #include "platform/field/richedit.h"
 #include "platform/menu/popupmenu.h"
+#include "tests/support/shownexceptions.h"
 
 // A window laid out like the program's: another control to hold the focus, the field with the
 // settings of the form description, and its context menu, created after the field as the form
@@ -99,12 +100,6 @@ inline TColor ColorAt(TRichEdit* field, int start, int length) {
     const TColor color = field->SelAttributesColor();
     field->SetSelLength(0);
     return color;
-}
-
-// The messages of exceptions that escaped event handlers, as the exception box would show them.
-inline QStringList& ShownExceptions() {
-    static QStringList shown;
-    return shown;
 }
 
 inline QByteArray Bytes(const std::string& text) {
