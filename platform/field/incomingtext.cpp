@@ -17,19 +17,10 @@
 
 #include "codepage/codepage.h"
 #include "platform/field/bytepositions.h"
+#include "platform/field/inertdocument.h"
 
 namespace field {
 namespace {
-
-// A document that loads nothing: no image, style sheet or other resource named by the HTML it
-// reads, neither from a file nor from the network nor from a data URL.
-class InertDocument : public QTextDocument {
-  public:
-    using QTextDocument::QTextDocument;
-
-  protected:
-    QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
-};
 
 bool IsLineBreak(char16_t c) {
     return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;

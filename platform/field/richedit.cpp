@@ -29,20 +29,12 @@
 #include "platform/application/eventhandler.h"
 #include "platform/application/qcolorconversion.h"
 #include "platform/field/bytepositions.h"
+#include "platform/field/inertdocument.h"
 #include "platform/field/typedkeys.h"
 #include "platform/menu/popupmenu.h"
 #include "platform/menu/shortcut.h"
 
 namespace {
-
-// The document of the field: it loads no resource that any text put into it might name.
-class FieldDocument : public QTextDocument {
-  public:
-    using QTextDocument::QTextDocument;
-
-  protected:
-    QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
-};
 
 // The longest face name a character format holds: 31 bytes of the code page.
 constexpr std::size_t kFaceNameBytes = 31;
@@ -87,7 +79,7 @@ int ClampToDocument(const QTextDocument& document, int position) {
 }  // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
-    setDocument(new FieldDocument(this));
+    setDocument(new field::InertDocument(this));
     document()->setDefaultFont(font());
     document()->setDocumentMargin(1);
     setTabChangesFocus(true);
@@ -684,10 +676,6 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
         setTextCursor(cursor);
     }
     ensureCursorVisible();
-}
-
-QVariant TRichEdit::loadResource(int /*type*/, const QUrl& /*name*/) {
-    return {};
 }
 
 QTextCharFormat TRichEdit::FirstSelectedFormat(SelectionRange selection) const {

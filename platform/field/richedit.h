@@ -137,7 +137,6 @@ class TRichEdit : public QTextEdit {
     void showEvent(QShowEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
-    QVariant loadResource(int type, const QUrl& name) override;
 
   private:
     // The selection set from code. Moving Qt's own cursor measures the line several times (to
