@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The program's clipboard. Setting the text replaces the clipboard's whole contents with it as
@@ -9,6 +10,9 @@ class TClipboard {
   public:
     virtual ~TClipboard() = default;
     virtual void SetAsText(std::string_view text);
+    // The clipboard's plain text in code page 949; a character the code page cannot hold reads
+    // as "?". Empty when the clipboard holds no text.
+    virtual std::string AsText() const;
 };
 
 // The clipboard the program writes to.

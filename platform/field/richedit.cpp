@@ -713,3 +713,38 @@ bool TRichEdit::InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs
     }
     return true;
 }
+
+void TRichEdit::SetRangeColors(const std::vector<ColoredRange>& ranges) {
+    std::vector<std::pair<SelectionRange, QColor>> pieces;
+    for (const ColoredRange& range : ranges) {
+        const int start = Bytes().PositionOfByte(range.start);
+        const int end = Bytes().PositionOfByte(range.start + std::max(range.length, 0));
+        if (start < end) {
+            pieces.push_back({{start, end}, ColorToQColor(range.color)});
+        }
+    }
+    if (pieces.empty()) {
+        return;
+    }
+    QTextCursor editor(document());
+    editor.beginEditBlock();
+    for (const auto& [range, color] : pieces) {
+        editor.setPosition(range.start);
+        editor.setPosition(range.end, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(color);
+        editor.mergeCharFormat(format);
+    }
+    editor.endEditBlock();
+}
+
+bool TRichEdit::PasteRuns(std::vector<field::TextRun> runs) {
+    ShowSelectionFromCode();
+    QTextCursor cursor = textCursor();
+    const bool inserted = InsertRuns(cursor, std::move(runs));
+    if (inserted) {
+        setTextCursor(cursor);
+    }
+    ensureCursorVisible();
+    return inserted;
+}

@@ -193,4 +193,19 @@ class TRichEdit : public QTextEdit {
     std::pair<int, int> shownCaret_{0, 0};  // anchor and position of the widget's own cursor
     mutable std::optional<field::ByteMap> byteMap_;
     mutable std::optional<field::FormatMap> formatMap_;
+
+  public:
+    // A stretch of byte positions and the plain colour it takes.
+    struct ColoredRange {
+        int start = 0;
+        int length = 0;
+        TColor color = 0;
+    };
+    // Colours each stretch as one step of the undo history; the text, the selection and the
+    // format typing would take stay. Positions are rounded to character boundaries as SelStart.
+    void SetRangeColors(const std::vector<ColoredRange>& ranges);
+    // Replaces the selection by the runs as a paste does: cut to fit MaxLength at a character
+    // boundary, one step of the undo history, the caret after them. false, with nothing
+    // changed, when not even the first character fits.
+    bool PasteRuns(std::vector<field::TextRun> runs);
 };
