@@ -3,9 +3,14 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int kMargin = 4;
-}
+// A long line is shown from its start as far as this width, as the field shows its start.
+constexpr int kWidestText = 640;
+constexpr int kNarrowestText = 200;
+}  // namespace
 
 TGradientPreview::TGradientPreview(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -28,7 +33,8 @@ QSize TGradientPreview::sizeHint() const {
     for (const auto& [text, color] : runs_) {
         width += metrics.horizontalAdvance(text);
     }
-    return {std::max(width, 200) + 2 * kMargin, metrics.height() + 2 * kMargin};
+    return {std::clamp(width, kNarrowestText, kWidestText) + 2 * kMargin,
+            metrics.height() + 2 * kMargin};
 }
 
 void TGradientPreview::paintEvent(QPaintEvent* /*event*/) {

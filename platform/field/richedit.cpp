@@ -715,6 +715,9 @@ bool TRichEdit::InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs
 }
 
 void TRichEdit::SetRangeColors(const std::vector<ColoredRange>& ranges) {
+    // The widget's own cursor keeps its place through a change of formats; the selection set
+    // from code would be moved as if the text had been replaced.
+    ShowSelectionFromCode();
     std::vector<std::pair<SelectionRange, QColor>> pieces;
     for (const ColoredRange& range : ranges) {
         const int start = Bytes().PositionOfByte(range.start);
