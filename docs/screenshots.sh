@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
 # each with a line of Korean and Latin text typed and partly coloured red; and one of the
-# gradient dialog over a red line, with blue chosen as its end colour. Runs the program
+# gradient dialog over a red line, with blue chosen as its end colour and eight steps. Runs the program
 # in a private X server with openbox, so the window has its frame and caption; the screen is
 # large enough for the doubled window where the form places it.
 #
@@ -71,7 +71,7 @@ shot() {
 }
 
 # gradient_shot <output>: colours a typed line red, opens the gradient dialog from the context
-# menu, chooses Blue as the end colour and saves the dialog with its frame.
+# menu, chooses Blue as the end colour and eight steps, and saves the dialog with its frame.
 gradient_shot() {
     local output=$1 window dialog
     "$program" &
@@ -100,6 +100,9 @@ gradient_shot() {
     sleep 0.4
     xdotool key --delay 80 Tab Tab
     xdotool type --delay 50 blu
+    # Eight steps: eight bands of colour, eight tags.
+    xdotool key --delay 80 Tab Tab ctrl+a
+    xdotool type --delay 50 8
     xdotool mousemove 0 0
     sleep 0.5
     import -window root -crop "$(frame_geometry "$dialog")" +repage "$output"

@@ -50,6 +50,9 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
                                  const QFont& font, QWidget* parent)
     : QDialog(parent), line_(std::move(line)), colorDialog_(this) {
     setupUi(this);
+    // A dialog of fixed size: a close box, no maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
     ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
     colorDialog_.SetColor(colorDialog.Color());
