@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every target links chatcolor_options, so the language level, the warnings, the sanitizers and
 # the include root are stated once. Sources include by path from the source root
 # ("markup/color.h", "platform/field/richedit.h"), so an include line tells the layer it reaches.
@@ -12,6 +13,14 @@ if(CHATCOLOR_SANITIZE)
     set(_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(chatcolor_options INTERFACE ${_sanitizers})
     target_link_options(chatcolor_options INTERFACE ${_sanitizers})
+else()
+    # The hardening Debian builds its packages with (dpkg-buildflags): a stack protector, the
+    # checked forms of the C library's calls (they need an optimised build), no format string
+    # that is not a literal, and relocations made read-only once resolved at start.
+    target_compile_options(chatcolor_options INTERFACE -fstack-protector-strong -Wformat
+        -Werror=format-security
+        $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+    target_link_options(chatcolor_options INTERFACE LINKER:-z,relro LINKER:-z,now)
 endif()
 
 # Fails the configuration when `target` reaches a Qt library through its link interface, so

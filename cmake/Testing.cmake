@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # chatcolor_add_qt_test(<name> SOURCES <files...> LIBRARIES <targets...>)
 # A Qt Test executable registered with CTest; it runs on the offscreen platform, so it needs
 # no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Code page 949 (Korean), the code page in which the program keeps all text. Conversion goes

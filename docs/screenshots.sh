@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
 # each with a line of Korean and Latin text typed and partly coloured red; and one of the
 # gradient dialog over a red line, with blue chosen as its end colour and eight steps. Runs the program

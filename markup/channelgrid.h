@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The colours the chat markup can tell apart. A channel reaches the markup as its percentage,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "markup/chatmarkup.h"
 
 #include <array>
@@ -9,13 +10,13 @@ namespace {
 // appends; a channel text holds at most four bytes.
 class ColourPart {
   public:
-    explicit ColourPart(TColor color) {
+    ColourPart(TColor color, char separator) {
         Add(';');
-        Add(ChannelText(RedOf(color)));
+        Add(ChannelText(RedOf(color), separator));
         Add(' ');
-        Add(ChannelText(GreenOf(color)));
+        Add(ChannelText(GreenOf(color), separator));
         Add(' ');
-        Add(ChannelText(BlueOf(color)));
+        Add(ChannelText(BlueOf(color), separator));
         Add(']');
     }
     std::string_view View() const { return {bytes_.data(), size_}; }
@@ -33,13 +34,17 @@ class ColourPart {
 };
 }  // namespace
 
-void AppendChatTag(std::string& markup, std::string_view runText, TColor color) {
-    const ColourPart colourPart(color);
+void AppendChatTag(std::string& markup, std::string_view runText, TColor color, char separator) {
+    const ColourPart colourPart(color, separator);
     markup.append("[charname:").append(runText).append(colourPart.View());
 }
 
-std::string MakeChatTag(std::string_view runText, TColor color) {
+std::string MakeChatTag(std::string_view runText, TColor color, char separator) {
     std::string tag;
-    AppendChatTag(tag, runText, color);
+    AppendChatTag(tag, runText, color, separator);
     return tag;
+}
+
+std::string MakeChatTag(std::string_view runText, TColor color) {
+    return MakeChatTag(runText, color, kFullStop);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The game's chat markup: one tag "[charname:" text ";" red " " green " " blue "]" for each run
@@ -10,12 +11,17 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "codepage/codepage.h"
 #include "markup/color.h"
+#include "markup/textforms.h"
 
+// The channel texts of a tag carry `separator` as their decimal symbol; the forms without it
+// carry a full stop.
+std::string MakeChatTag(std::string_view runText, TColor color, char separator);
 std::string MakeChatTag(std::string_view runText, TColor color);
-void AppendChatTag(std::string& markup, std::string_view runText, TColor color);
+void AppendChatTag(std::string& markup, std::string_view runText, TColor color, char separator);
 
 namespace chatmarkup_detail {
 // A cell is one byte, or two when the byte leads a two-byte character and the text holds the
@@ -45,8 +51,11 @@ inline bool IsAsciiBlock(const char* bytes) {
 //
 // A lead byte at the bound still takes the byte after it, as a byte-counting field would give;
 // the walk never reads past the end of `text`, where a lone lead byte is a cell of its own.
+//
+// The tags' channel texts carry `separator` as their decimal symbol.
 template <class ColorQuery>
-std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colorAt) {
+std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colorAt,
+                             char separator) {
     using chatmarkup_detail::CellLength;
     using chatmarkup_detail::IsAsciiBlock;
     using chatmarkup_detail::kAsciiBlock;
@@ -60,7 +69,7 @@ std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colo
     // A cell of another colour ends the run before it and starts the next.
     const auto takeCell = [&](std::size_t cellStart, TColor color) {
         if (color != runColor) {
-            AppendChatTag(markup, text.substr(runStart, cellStart - runStart), runColor);
+            AppendChatTag(markup, text.substr(runStart, cellStart - runStart), runColor, separator);
             runStart = cellStart;
             runColor = color;
         }
@@ -97,7 +106,13 @@ std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colo
         index += length;
     }
     if (index > runStart) {
-        AppendChatTag(markup, text.substr(runStart, index - runStart), runColor);
+        AppendChatTag(markup, text.substr(runStart, index - runStart), runColor, separator);
     }
     return markup;
+}
+
+// The same with a full stop as the decimal symbol.
+template <class ColorQuery>
+std::string EncodeChatMarkup(std::string_view text, int bound, ColorQuery&& colorAt) {
+    return EncodeChatMarkup(text, bound, std::forward<ColorQuery>(colorAt), kFullStop);
 }

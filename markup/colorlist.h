@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ordered list of labelled colours behind the colour box, with at most one selected entry.

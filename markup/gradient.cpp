@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "markup/gradient.h"
 
 #include <algorithm>
@@ -116,6 +117,7 @@ MarkupFigures FiguresOf(std::string_view text, const std::vector<TColor>& cellCo
         std::fill_n(cellOfByte.begin() + static_cast<std::ptrdiff_t>(cells[i].start),
                     cells[i].length, i);
     }
+    // Every decimal symbol is one byte, so the full stop gives the same count.
     const std::string markup =
         EncodeChatMarkup(text, static_cast<int>(text.size()), [&](int position, int /*length*/) {
             return cellColors[cellOfByte[static_cast<std::size_t>(position - 1)]];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A gradient over the cells of a text, chosen on the channel grid so that it costs few tags:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing chatcolor need, when any
 # of them is missing. Uses sudo when not run as root.
 set -euo pipefail
@@ -6,14 +7,18 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config git
-    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev
+    # the Wayland clipboard check: wayland-client, wayland-scanner and the data-control protocol
+    libwayland-dev librust-wayland-protocols-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # run: a Korean monospace font for the text field
     fonts-nanum-coding qt6-qpa-plugins libqt6svg6
     # end-to-end tests in a real X server
     xvfb xauth xdotool xclip openbox x11-utils
+    # end-to-end tests on Wayland: a headless compositor, a virtual keyboard, clipboard clients
+    sway wtype wl-clipboard qt6-wayland
     # packaging checks
-    desktop-file-utils appstream dpkg-dev file python3 python3-xlib
+    desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
 )
 
 missing=()

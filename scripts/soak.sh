@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the random session test of the main form over many seeds, one process per seed, in
 # parallel, and prints the seeds that failed with the first lines of their reports.
 #

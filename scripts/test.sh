@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds chatcolor, and runs the whole test suite: the unit, widget
 # and end-to-end tests; the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # and bounded fuzz runs.

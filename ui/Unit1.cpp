@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
 #include <utility>
@@ -8,6 +9,7 @@
 #include "markup/chatmarkup.h"
 #include "markup/gradient.h"
 #include "markup/textforms.h"
+#include "platform/application/application.h"
 #include "platform/application/messagedlg.h"
 #include "platform/application/qcolorconversion.h"
 #include "platform/clipboard/clipboard.h"
@@ -92,9 +94,11 @@ void TForm1::btnCopyClick(QObject* /*Sender*/) {
         return;
     }
     const int length = RichEdit->GetTextLen();
-    const std::string markup = EncodeChatMarkup(text, length, [this](int position, int cellLength) {
-        return GetColorAt(position, cellLength);
-    });
+    const char separator = TApplication::DecimalSeparator();
+    const std::string markup = EncodeChatMarkup(
+        text, length,
+        [this](int position, int cellLength) { return GetColorAt(position, cellLength); },
+        separator);
     Clipboard().SetAsText(markup);
     RichEdit->SetSelStart(0);
     RichEdit->SetSelLength(length);
@@ -165,7 +169,8 @@ void TForm1::N5Click(QObject* /*Sender*/) {
 
 void TForm1::N6Click(QObject* /*Sender*/) {
     const std::string text = Clipboard().AsText();
-    const auto runs = DecodeChatMarkup(WithoutFinalLineBreak(text), DecimalSeparator());
+    const auto runs =
+        DecodeChatMarkup(WithoutFinalLineBreak(text), TApplication::DecimalSeparator());
     if (!runs) {
         MessageDlg(QString::fromUtf8(kNotMarkupText), TMsgDlgType::mtWarning, mbOK, 0);
         return;

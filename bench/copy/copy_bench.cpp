@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the copy command on a field holding its full 256 bytes, and the markup encoder alone on
 // the same text and colours, so that the command's cost reads as a ratio to the encoder's.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EncodeChatMarkup over a full field and over 1 MiB of text in three shapes, each next to a
 // memcpy of as many bytes as the shape's markup holds. Both report the markup's size as bytes
 // processed, so each encoder figure reads as a ratio to its memcpy.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs markup_bench and prints each shape's encoder throughput as a ratio to memcpy of as many
 bytes as its markup, and the encoder's time for a full field of 256 bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt Widgets program with the kinds of controls the main window has: a tool button,
 // a combo box and a text field in one window. The start-up benchmark measures the real program
 // against it.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up time and peak memory of the program against a minimal Qt Widgets program.
 
     bench/startup/startup.py [--build-dir DIR] [--program PATH] [--minimal PATH] [--runs N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pastes and drops random data into the text field through its real paste path (the clipboard
 // with paste(), Ctrl+V or Shift+Insert, or a drop on its viewport) and checks after each one what
 // the copy command relies on: at most 256 bytes, a lines text that is exactly the document's text
@@ -430,14 +431,15 @@ std::string ExpectedPlainText(const QString& text) {
     return bytes;
 }
 
-// A cell of incoming text: its bytes, and the colour that the field should report for it
-// (nothing for a line break, whose colour the field takes from the text before it).
+// A cell of incoming text: its bytes, and the colour that the field should report for it,
+// line breaks included; nothing for text that takes the colour typing at the paste point takes.
 struct Cell {
     std::string bytes;
     std::optional<TColor> color;
 };
 
-std::vector<Cell> CellsOf(const std::vector<field::TextRun>& runs) {
+// Plain text takes the typing colour; text read from HTML its own colour, or the automatic one.
+std::vector<Cell> CellsOf(const std::vector<field::TextRun>& runs, bool plain) {
     std::vector<Cell> cells;
     for (const field::TextRun& run : runs) {
         std::optional<TColor> color = clWindowText;
@@ -445,14 +447,18 @@ std::vector<Cell> CellsOf(const std::vector<field::TextRun>& runs) {
             color = RGB(static_cast<std::uint8_t>(run.color.red()),
                         static_cast<std::uint8_t>(run.color.green()),
                         static_cast<std::uint8_t>(run.color.blue()));
+        } else if (run.kind == field::RunColor::Insertion) {
+            color = std::nullopt;
         }
-        Expect(run.kind != field::RunColor::Insertion, "pasted text takes its own colour");
+        if (plain) {
+            Expect(run.kind == field::RunColor::Insertion, "plain text takes the typing colour");
+        }
         for (qsizetype i = 0; i < run.text.size();) {
             const qsizetype length = CharacterLength(run.text, i);
             const QStringView character = QStringView(run.text).mid(i, length);
             i += length;
             if (character.front() == u'\n') {
-                cells.push_back({"\r\n", std::nullopt});
+                cells.push_back({"\r\n", color});
                 continue;
             }
             const std::optional<std::string> bytes = FieldCharacterBytes(character);
@@ -559,7 +565,8 @@ class Harness {
         const std::string before = field_->LinesText();
         const int length = field_->GetTextLen();
         std::unique_ptr<QMimeData> mime = MimeDataOf(record);
-        const std::vector<Cell> offered = CellsOf(field::RunsFromMimeData(*mime));
+        const std::vector<Cell> offered =
+            CellsOf(field::RunsFromMimeData(*mime), IsPlainKind(record.kind));
         if (IsPlainKind(record.kind)) {
             ExpectBytes(Joined(offered), ExpectedPlainText(mime->text()),
                         "plain text reaches the field with its line breaks, blanks and \"?\"");
@@ -567,17 +574,21 @@ class Harness {
 
         int at = 0;
         int replaced = 0;
+        TColor typing = clWindowText;
         std::optional<Qt::DropAction> dropAction;
+        std::optional<Qt::DropAction> answered;
         {
             WatchedPaste watch(NamedIn(record.data, *mime));
             if (record.way == Way::Drop) {
-                at = Drop(record, std::move(mime), dropAction);
+                at = Drop(record, std::move(mime), typing, answered, dropAction);
             } else {
                 field_->SetSelStart(record.start % (length + 1));
                 at = field_->SelStart();
                 field_->SetSelLength(record.length % (length - at + 1));
                 replaced = field_->SelLength();
                 Expect(field_->SelStart() == at, "setting the length keeps the start");
+                // What typing over the selection would take: its first cell's colour.
+                typing = field_->SelAttributesColor();
                 if (record.runEventsFirst) {
                     QCoreApplication::processEvents();
                 }
@@ -610,10 +621,8 @@ class Harness {
                     "the paste puts in as much of the data as fits, between the text before and "
                     "after the paste point");
         if (dropAction) {
-            const bool wholeFits = inserted.size() == offered.size();
-            Expect(
-                *dropAction == (record.proposeMove && wholeFits ? Qt::MoveAction : Qt::CopyAction),
-                "a drop from elsewhere is a move only when it fits whole");
+            Expect(*answered == Qt::CopyAction && *dropAction == Qt::CopyAction,
+                   "a drop from another program is a copy, answered as one during the drag");
         }
         if (!insertedBytes.empty()) {
             const int end = at + static_cast<int>(insertedBytes.size());
@@ -625,7 +634,7 @@ class Harness {
         }
 
         CheckField();
-        CheckColors(at, inserted);
+        CheckColors(at, inserted, typing);
 
         if (record.undoAndRedo) {
             QTest::keyClick(field_, Qt::Key_Z, Qt::ControlModifier);
@@ -640,14 +649,16 @@ class Harness {
 
     // Drops the data at the byte position the record names, as a drag from another program
     // does; returns the byte position where it goes in.
-    int Drop(const Record& record, std::unique_ptr<QMimeData> mime,
-             std::optional<Qt::DropAction>& action) {
+    int Drop(const Record& record, std::unique_ptr<QMimeData> mime, TColor& typing,
+             std::optional<Qt::DropAction>& answered, std::optional<Qt::DropAction>& action) {
         field_->SetSelStart(record.start % (field_->GetTextLen() + 1));
         QCoreApplication::processEvents();
         field_->ensureCursorVisible();
         const QPoint point = field_->cursorRect().center();
         const int position = field_->cursorForPosition(point).position();
         const int at = ByteOffsetOf(position);
+        field_->SetSelStart(at);
+        typing = field_->SelAttributesColor();
 
         // The desktop proposes a move for a drag with Shift held, else a copy.
         const Qt::KeyboardModifiers modifiers =
@@ -659,6 +670,7 @@ class Harness {
         QDragMoveEvent move(point, possible, mime.get(), Qt::LeftButton, modifiers);
         QCoreApplication::sendEvent(viewport, &move);
         Expect(move.isAccepted(), "the field accepts dragged text and HTML");
+        answered = move.dropAction();
         QDropEvent drop(QPointF(point), possible, mime.get(), Qt::LeftButton, modifiers);
         Expect(drop.proposedAction() == (record.proposeMove ? Qt::MoveAction : Qt::CopyAction),
                "the drop proposes the action of its modifiers");
@@ -741,20 +753,23 @@ class Harness {
     }
 
     // Each pasted cell reads back in its colour, through the selection as the copy command
-    // reads it.
-    void CheckColors(int at, const std::vector<Cell>& inserted) {
+    // reads it: plain text in the colour typing at the paste point takes, each byte of a line
+    // break in the break's colour.
+    void CheckColors(int at, const std::vector<Cell>& inserted, TColor typing) {
         int position = at;
         for (const Cell& cell : inserted) {
             const int width = static_cast<int>(cell.bytes.size());
-            if (cell.color) {
-                field_->SetSelStart(position);
-                field_->SetSelLength(width);
+            const TColor expected = cell.color.value_or(typing);
+            const bool lineBreak = cell.bytes == "\r\n";
+            for (int byte = position; byte < position + (lineBreak ? width : 1); ++byte) {
+                field_->SetSelStart(byte);
+                field_->SetSelLength(lineBreak ? 1 : width);
                 Expect(field_->SelStart() == position && field_->SelLength() == width,
                        "a cell's selection reads back as it was set");
                 const TColor color = field_->SelAttributesColor();
-                if (color != *cell.color) {
-                    Fail("the cell at " + std::to_string(position) + " reads as colour " +
-                         std::to_string(color) + ", not " + std::to_string(*cell.color));
+                if (color != expected) {
+                    Fail("the cell at " + std::to_string(byte) + " reads as colour " +
+                         std::to_string(color) + ", not " + std::to_string(expected));
                 }
             }
             position += width;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds EncodeChatMarkup random text, bounds and colours and checks the markup against a walk of
 // the cells made here, apart from the encoder's own.
 //
@@ -228,8 +229,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // no text: the encoder is never given an empty one
     }
     const Case c = CaseFrom(data, size);
-    SetDecimalSeparator(c.separator);
-
     std::vector<std::pair<int, int>> calls;
     bool queryThrew = false;
     const auto colorAt = [&c, &calls, &queryThrew](int position, int length) {
@@ -254,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string markup;
     bool walkFailed = false;
     try {
-        markup = EncodeChatMarkup(c.text, c.bound, colorAt);
+        markup = EncodeChatMarkup(c.text, c.bound, colorAt, c.separator);
     } catch (const QueryFailure&) {
         walkFailed = true;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/application/application.h"
 
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
@@ -18,6 +20,14 @@
 TApplication* Application = nullptr;
 
 namespace {
+
+std::atomic<char> g_decimalSeparator{kFullStop};
+
+void ReadDecimalSeparatorFromLocale() {
+    const char separator =
+        DecimalSeparatorFromSymbol(QLocale::system().decimalPoint().toStdString());
+    g_decimalSeparator.store(separator, std::memory_order_relaxed);
+}
 
 TApplication::ExceptionPresenter& Presenter() {
     static TApplication::ExceptionPresenter presenter = [](const QString& text) {
@@ -121,6 +131,6 @@ bool TApplication::event(QEvent* event) {
     return QApplication::event(event);
 }
 
-void ReadDecimalSeparatorFromLocale() {
-    SetDecimalSeparator(DecimalSeparatorFromSymbol(QLocale::system().decimalPoint().toStdString()));
+char TApplication::DecimalSeparator() {
+    return g_decimalSeparator.load(std::memory_order_relaxed);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QApplication>
@@ -34,6 +35,10 @@ class TApplication : public QApplication {
 
     QString Title() const { return applicationName(); }
 
+    // The user's decimal symbol as the separator of the channel texts: read from the system
+    // locale when the application starts and again when the system's settings change.
+    static char DecimalSeparator();
+
     // Shows an exception that escaped an event handler: from any thread, one box at a time.
     static void HandleException(std::exception_ptr error);
 
@@ -52,6 +57,3 @@ class TApplication : public QApplication {
 
 // The program's application object, as the platform's code refers to it.
 extern TApplication* Application;
-
-// Reads the user's decimal symbol from the system locale and hands it to the channel texts.
-void ReadDecimalSeparatorFromLocale();

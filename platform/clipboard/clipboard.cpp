@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/clipboard/clipboard.h"
 
 #include <QClipboard>
@@ -51,8 +52,7 @@ void TClipboard::SetAsText(std::string_view text) {
     const QString unicode = ToUnicode(text);
     auto* data = new QMimeData;
     data->setText(unicode);
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
-    if (!OwnsSystemClipboard()) {
+    if (!SetSystemClipboard(data)) {
         throw std::runtime_error("Cannot open clipboard");
     }
 }

@@ -1,12 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/clipboard/selectionowner.h"
 
+#include <qpa/qplatformnativeinterface.h>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QMimeData>
+#include <QUuid>
+#include <QVersionNumber>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
+
+#include "platform/clipboard/waylandselection.h"
 
 namespace {
 
@@ -17,7 +25,8 @@ template <class T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 // On X11 the CLIPBOARD selection must be owned by a window of our own connection: every
-// resource our connection creates carries its resource-id base.
+// resource our connection creates carries its resource-id base. Qt's own paste asks the server
+// for the owner too, so a refused copy needs nothing more.
 bool X11OwnsClipboard(xcb_connection_t* connection) {
     const char name[] = "CLIPBOARD";
     XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
@@ -34,17 +43,64 @@ bool X11OwnsClipboard(xcb_connection_t* connection) {
     return (owner->owner & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
+bool SetX11Clipboard(QClipboard* clipboard, QMimeData* data) {
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && x11->connection() && X11OwnsClipboard(x11->connection());
+}
+
+// Qt before 6.5 never deletes the data it serves on Wayland. Each copy's data is kept here
+// instead and deleted when Qt serves other data or none.
+void KeepUntilReplaced(QMimeData* data) {
+    static std::unique_ptr<QMimeData> kept;
+    if (QLibraryInfo::version() < QVersionNumber(6, 5)) {
+        kept.reset(data);
+    }
+}
+
+// A compositor drops a selection request whose input serial is superseded without telling the
+// source, and Qt then goes on taking itself for the owner. A type that only this copy offers
+// shows whether the compositor's selection is ours.
+bool SetWaylandClipboard(QClipboard* clipboard, QMimeData* data) {
+    const QByteArray mark =
+        "application/x-chatcolor-copy;id=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    data->setData(QString::fromLatin1(mark), QByteArray("1"));
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    KeepUntilReplaced(data);
+    if (!clipboard->ownsClipboard()) {
+        return false;
+    }
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    auto* seat = static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"));
+    const std::optional<bool> ours =
+        WaylandSelectionOffers(display, seat, std::string_view(mark.data(), mark.size()));
+    if (ours.value_or(true)) {
+        return true;
+    }
+    // Qt would serve the refused data to our own paste while it keeps its source. Clearing sends
+    // the same superseded serial, which the compositor refuses as well, so nobody else's
+    // clipboard is touched.
+    clipboard->clear(QClipboard::Clipboard);
+    KeepUntilReplaced(nullptr);
+    return false;
+}
+
 }  // namespace
 
-bool OwnsSystemClipboard() {
+bool SetSystemClipboard(QMimeData* data) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        return x11 && x11->connection() && X11OwnsClipboard(x11->connection());
+        return SetX11Clipboard(clipboard, data);
     }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        return SetWaylandClipboard(clipboard, data);
+    }
+    clipboard->setMimeData(data, QClipboard::Clipboard);
     // The offscreen platform keeps its clipboard in the process, where setting cannot fail.
     if (platform == QLatin1String("offscreen")) {
         return true;
     }
-    return QGuiApplication::clipboard()->ownsClipboard();
+    return clipboard->ownsClipboard();
 }

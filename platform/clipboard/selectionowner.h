@@ -1,5 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Whether this process really holds the system clipboard, asked of the display server where it
-// can be asked. Qt's own answer can be true while no other program can read the data.
-bool OwnsSystemClipboard();
+class QMimeData;
+
+// Puts `data` on the system clipboard, taking ownership of it, and tells whether the display
+// server really made this process the clipboard's owner: Qt's own answer can be true while no
+// other program can read the data. After a refusal the program's own paste reads what every
+// other program reads.
+bool SetSystemClipboard(QMimeData* data);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colorbox/typeahead.h"
 
 #include "codepage/codepage.h"

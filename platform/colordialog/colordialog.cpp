@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/colordialog.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QThread>
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/application/focusreturn.h"
@@ -16,6 +18,18 @@ namespace {
 bool CanShowWindows() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app && QThread::currentThread() == app->thread() && !QCoreApplication::closingDown();
+}
+
+// The custom colour slots in another colour type: set slots converted, empty ones left empty.
+template <typename To, typename From, typename Convert>
+To ConvertSlots(const From& from, Convert convert) {
+    To to;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i]) {
+            to[i] = convert(*from[i]);
+        }
+    }
+    return to;
 }
 
 }  // namespace
@@ -56,15 +70,9 @@ std::optional<TColorDialog::Picked> TColorDialog::RunWindow() {
         std::make_unique<ColorDialogWindow>(owner ? owner->window() : QApplication::activeWindow());
     const QPointer<ColorDialogWindow> alive(window.get());
 
-    ColorDialogWindow::CustomColors handed;
-    for (int i = 0; i < kCustomColorCount; ++i) {
-        const auto& color = customColors_[static_cast<std::size_t>(i)];
-        if (color) {
-            handed[static_cast<std::size_t>(i)] = ColorToQColor(*color);
-        }
-    }
-    window->setCustomColors(handed);
-    window->setCurrentColor(ColorToQColor(color_));
+    window->SetCustomColors(
+        ConvertSlots<ColorDialogWindow::CustomColorSlots>(customColors_, ColorToQColor));
+    window->SetCurrentColor(ColorToQColor(color_));
 
     const int result = window->exec();
     if (!alive) {
@@ -74,13 +82,6 @@ std::optional<TColorDialog::Picked> TColorDialog::RunWindow() {
     if (result != QDialog::Accepted) {
         return std::nullopt;
     }
-    Picked picked{QColorToColor(window->currentColor()), {}};
-    const ColorDialogWindow::CustomColors chosen = window->customColors();
-    for (int i = 0; i < kCustomColorCount; ++i) {
-        const auto& color = chosen[static_cast<std::size_t>(i)];
-        if (color) {
-            picked.customColors[static_cast<std::size_t>(i)] = QColorToColor(*color);
-        }
-    }
-    return picked;
+    return Picked{QColorToColor(window->CurrentColor()),
+                  ConvertSlots<TCustomColors>(window->CustomColors(), QColorToColor)};
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/colordialogwindow.h"
 
 #include <QGridLayout>
@@ -63,9 +64,9 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QHBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    buildBasicPart();
-    buildCustomPart();
-    connectParts();
+    BuildBasicPart();
+    BuildCustomPart();
+    ConnectParts();
 
     setTabOrder(basic_, custom_);
     setTabOrder(custom_, defineButton_);
@@ -81,10 +82,10 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
     setTabOrder(greenBox_, blueBox_);
     setTabOrder(blueBox_, addButton_);
 
-    showColor(nullptr);
+    ShowColor(nullptr);
 }
 
-void ColorDialogWindow::buildBasicPart() {
+void ColorDialogWindow::BuildBasicPart() {
     auto* part = new QVBoxLayout;
     static_cast<QHBoxLayout*>(layout())->addLayout(part);
 
@@ -92,9 +93,9 @@ void ColorDialogWindow::buildBasicPart() {
     basic_->setObjectName(QStringLiteral("basicColors"));
     basic_->setAccessibleName(QStringLiteral("기본 색"));
     for (int i = 0; i < kBasicColorCount; ++i) {
-        basic_->setColorAt(i, basicColor(i));
+        basic_->SetColorAt(i, BasicColor(i));
     }
-    custom_ = new SwatchGrid(kColumns, kCustomColorCount / kColumns, this);
+    custom_ = new SwatchGrid(kColumns, TColorDialog::kCustomColorCount / kColumns, this);
     custom_->setObjectName(QStringLiteral("customColors"));
     custom_->setAccessibleName(QStringLiteral("사용자 지정 색"));
 
@@ -119,7 +120,7 @@ void ColorDialogWindow::buildBasicPart() {
     part->addLayout(buttons);
 }
 
-void ColorDialogWindow::buildCustomPart() {
+void ColorDialogWindow::BuildCustomPart() {
     customPart_ = new QWidget(this);
     customPart_->setObjectName(QStringLiteral("customColorPart"));
     static_cast<QHBoxLayout*>(layout())->addWidget(customPart_);
@@ -169,54 +170,54 @@ void ColorDialogWindow::buildCustomPart() {
     customPart_->hide();
 }
 
-void ColorDialogWindow::connectParts() {
-    connect(basic_, &SwatchGrid::cellActivated, this, &ColorDialogWindow::basicActivated);
-    connect(custom_, &SwatchGrid::cellActivated, this, &ColorDialogWindow::customActivated);
-    connect(field_, &HueSaturationField::picked, this, [this](int hue, int saturation) {
-        setHls({hue, hls_.luminance, saturation}, field_);
+void ColorDialogWindow::ConnectParts() {
+    connect(basic_, &SwatchGrid::CellActivated, this, &ColorDialogWindow::BasicActivated);
+    connect(custom_, &SwatchGrid::CellActivated, this, &ColorDialogWindow::CustomActivated);
+    connect(field_, &HueSaturationField::Picked, this, [this](int hue, int saturation) {
+        SetHls({hue, hls_.luminance, saturation}, field_);
     });
-    connect(bar_, &LuminanceBar::picked, this, [this](int luminance) {
-        setHls({hls_.hue, luminance, hls_.saturation}, bar_);
+    connect(bar_, &LuminanceBar::Picked, this, [this](int luminance) {
+        SetHls({hls_.hue, luminance, hls_.saturation}, bar_);
     });
     for (QSpinBox* box : {redBox_, greenBox_, blueBox_}) {
-        connect(box, &QSpinBox::valueChanged, this, [this, box] { rgbBoxEdited(box); });
+        connect(box, &QSpinBox::valueChanged, this, [this, box] { RgbBoxEdited(box); });
     }
     for (QSpinBox* box : {hueBox_, saturationBox_, luminanceBox_}) {
-        connect(box, &QSpinBox::valueChanged, this, [this, box] { hlsBoxEdited(box); });
+        connect(box, &QSpinBox::valueChanged, this, [this, box] { HlsBoxEdited(box); });
     }
-    connect(defineButton_, &QPushButton::clicked, this, &ColorDialogWindow::showCustomPart);
-    connect(addButton_, &QPushButton::clicked, this, &ColorDialogWindow::addCurrentToCustomColors);
+    connect(defineButton_, &QPushButton::clicked, this, &ColorDialogWindow::ShowCustomPart);
+    connect(addButton_, &QPushButton::clicked, this, &ColorDialogWindow::AddCurrentToCustomColors);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QColor ColorDialogWindow::basicColor(int index) {
+QColor ColorDialogWindow::BasicColor(int index) {
     if (index < 0 || index >= kBasicColorCount) {
         return {};
     }
     return QColor::fromRgb(kBasicColors[static_cast<std::size_t>(index)]);
 }
 
-void ColorDialogWindow::setCurrentColor(const QColor& color) {
-    setRgb(color, nullptr);
-    const int basic = basic_->indexOf(current_);
-    basic_->setSelectedIndex(basic);
-    custom_->setSelectedIndex(basic < 0 ? custom_->indexOf(current_) : -1);
+void ColorDialogWindow::SetCurrentColor(const QColor& color) {
+    SetRgb(color, nullptr);
+    const int basic = basic_->IndexOf(current_);
+    basic_->SetSelectedIndex(basic);
+    custom_->SetSelectedIndex(basic < 0 ? custom_->IndexOf(current_) : -1);
 }
 
-ColorDialogWindow::CustomColors ColorDialogWindow::customColors() const {
-    CustomColors colors;
-    for (int i = 0; i < kCustomColorCount; ++i) {
-        colors[static_cast<std::size_t>(i)] = custom_->colorAt(i);
+ColorDialogWindow::CustomColorSlots ColorDialogWindow::CustomColors() const {
+    CustomColorSlots colors;
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
+        colors[static_cast<std::size_t>(i)] = custom_->ColorAt(i);
     }
     return colors;
 }
 
-void ColorDialogWindow::setCustomColors(const CustomColors& colors) {
+void ColorDialogWindow::SetCustomColors(const CustomColorSlots& colors) {
     nextCustomSlot_ = -1;
-    for (int i = 0; i < kCustomColorCount; ++i) {
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
         const auto& color = colors[static_cast<std::size_t>(i)];
-        custom_->setColorAt(i, color);
+        custom_->SetColorAt(i, color);
         if (!color && nextCustomSlot_ < 0) {
             nextCustomSlot_ = i;
         }
@@ -230,75 +231,75 @@ void ColorDialogWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous() && !shownOnce_) {
         shownOnce_ = true;
         // The keyboard starts on the marked swatch.
-        (custom_->selectedIndex() >= 0 ? custom_ : basic_)->setFocus();
+        (custom_->SelectedIndex() >= 0 ? custom_ : basic_)->setFocus();
     }
     QDialog::showEvent(event);
 }
 
-bool ColorDialogWindow::isCustomPartShown() const {
+bool ColorDialogWindow::IsCustomPartShown() const {
     return !customPart_->isHidden();
 }
 
-void ColorDialogWindow::showCustomPart() {
+void ColorDialogWindow::ShowCustomPart() {
     customPart_->show();
     field_->setFocus();
     defineButton_->setEnabled(false);
 }
 
-void ColorDialogWindow::addCurrentToCustomColors() {
+void ColorDialogWindow::AddCurrentToCustomColors() {
     const int slot = nextCustomSlot_;
-    custom_->setColorAt(slot, current_);
-    basic_->setSelectedIndex(-1);
-    custom_->setSelectedIndex(slot);
-    nextCustomSlot_ = (slot + 1) % kCustomColorCount;
+    custom_->SetColorAt(slot, current_);
+    basic_->SetSelectedIndex(-1);
+    custom_->SetSelectedIndex(slot);
+    nextCustomSlot_ = (slot + 1) % TColorDialog::kCustomColorCount;
 }
 
-void ColorDialogWindow::basicActivated(int index) {
-    custom_->setSelectedIndex(-1);
-    basic_->setSelectedIndex(index);
-    if (const auto color = basic_->colorAt(index)) {
-        setRgb(*color, basic_);
+void ColorDialogWindow::BasicActivated(int index) {
+    custom_->SetSelectedIndex(-1);
+    basic_->SetSelectedIndex(index);
+    if (const auto color = basic_->ColorAt(index)) {
+        SetRgb(*color, basic_);
     }
 }
 
-void ColorDialogWindow::customActivated(int index) {
-    basic_->setSelectedIndex(-1);
-    custom_->setSelectedIndex(index);
+void ColorDialogWindow::CustomActivated(int index) {
+    basic_->SetSelectedIndex(-1);
+    custom_->SetSelectedIndex(index);
     nextCustomSlot_ = index;
-    if (const auto color = custom_->colorAt(index)) {
-        setRgb(*color, custom_);
+    if (const auto color = custom_->ColorAt(index)) {
+        SetRgb(*color, custom_);
     }
 }
 
-void ColorDialogWindow::setRgb(const QColor& color, const QObject* source) {
+void ColorDialogWindow::SetRgb(const QColor& color, const QObject* source) {
     current_ = ToQColor(ToRgb(color));
     hls_ = hls::FromRgb(ToRgb(current_));
-    showColor(source);
+    ShowColor(source);
 }
 
-void ColorDialogWindow::setHls(const hls::Hls& value, const QObject* source) {
+void ColorDialogWindow::SetHls(const hls::Hls& value, const QObject* source) {
     hls_ = value;
     current_ = ToQColor(hls::ToRgb(hls_));
-    showColor(source);
+    ShowColor(source);
 }
 
-void ColorDialogWindow::rgbBoxEdited(const QObject* source) {
-    setRgb(QColor(redBox_->value(), greenBox_->value(), blueBox_->value()), source);
+void ColorDialogWindow::RgbBoxEdited(const QObject* source) {
+    SetRgb(QColor(redBox_->value(), greenBox_->value(), blueBox_->value()), source);
 }
 
-void ColorDialogWindow::hlsBoxEdited(const QObject* source) {
-    setHls({hueBox_->value(), luminanceBox_->value(), saturationBox_->value()}, source);
+void ColorDialogWindow::HlsBoxEdited(const QObject* source) {
+    SetHls({hueBox_->value(), luminanceBox_->value(), saturationBox_->value()}, source);
 }
 
-void ColorDialogWindow::showColor(const QObject* source) {
+void ColorDialogWindow::ShowColor(const QObject* source) {
     SetQuietly(redBox_, current_.red(), source);
     SetQuietly(greenBox_, current_.green(), source);
     SetQuietly(blueBox_, current_.blue(), source);
     SetQuietly(hueBox_, hls_.hue, source);
     SetQuietly(saturationBox_, hls_.saturation, source);
     SetQuietly(luminanceBox_, hls_.luminance, source);
-    field_->setHueSaturation(hls_.hue, hls_.saturation);
-    bar_->setValues(hls_.hue, hls_.saturation, hls_.luminance);
-    swatch_->setColor(current_);
-    emit currentColorChanged(current_);
+    field_->SetHueSaturation(hls_.hue, hls_.saturation);
+    bar_->SetValues(hls_.hue, hls_.saturation, hls_.luminance);
+    swatch_->SetColor(current_);
+    emit CurrentColorChanged(current_);
 }

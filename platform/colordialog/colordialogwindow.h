@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QColor>
@@ -6,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/colordialog/colordialog.h"
 #include "platform/colordialog/hls.h"
 
 class ColorSwatch;
@@ -29,47 +31,47 @@ class ColorDialogWindow : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kBasicColorCount = 48;
-    static constexpr int kCustomColorCount = 16;
-    using CustomColors = std::array<std::optional<QColor>, kCustomColorCount>;
+    // One slot for each of the component's custom colours.
+    using CustomColorSlots = std::array<std::optional<QColor>, TColorDialog::kCustomColorCount>;
 
     explicit ColorDialogWindow(QWidget* parent = nullptr);
 
-    QColor currentColor() const { return current_; }
+    QColor CurrentColor() const { return current_; }
     // Makes the colour current and marks the swatch that holds it: a basic colour first, else
     // a custom one; no mark when neither does.
-    void setCurrentColor(const QColor& color);
+    void SetCurrentColor(const QColor& color);
 
-    CustomColors customColors() const;
+    CustomColorSlots CustomColors() const;
     // Fills the slots; the next colour added goes to the first empty one.
-    void setCustomColors(const CustomColors& colors);
+    void SetCustomColors(const CustomColorSlots& colors);
 
-    bool isCustomPartShown() const;
-    void showCustomPart();
+    bool IsCustomPartShown() const;
+    void ShowCustomPart();
 
     // Writes the current colour into the custom slot the user chose last (or the next one in
     // turn) and moves on to the slot after it.
-    void addCurrentToCustomColors();
+    void AddCurrentToCustomColors();
 
-    static QColor basicColor(int index);
+    static QColor BasicColor(int index);
 
   signals:
-    void currentColorChanged(const QColor& color);
+    void CurrentColorChanged(const QColor& color);
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void buildBasicPart();
-    void buildCustomPart();
-    void connectParts();
+    void BuildBasicPart();
+    void BuildCustomPart();
+    void ConnectParts();
 
-    void basicActivated(int index);
-    void customActivated(int index);
-    void setRgb(const QColor& color, const QObject* source);
-    void setHls(const hls::Hls& value, const QObject* source);
-    void rgbBoxEdited(const QObject* source);
-    void hlsBoxEdited(const QObject* source);
-    void showColor(const QObject* source);
+    void BasicActivated(int index);
+    void CustomActivated(int index);
+    void SetRgb(const QColor& color, const QObject* source);
+    void SetHls(const hls::Hls& value, const QObject* source);
+    void RgbBoxEdited(const QObject* source);
+    void HlsBoxEdited(const QObject* source);
+    void ShowColor(const QObject* source);
 
     SwatchGrid* basic_ = nullptr;
     SwatchGrid* custom_ = nullptr;

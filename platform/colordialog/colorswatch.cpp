@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/colorswatch.h"
 
 #include <QPainter>
@@ -8,7 +9,7 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ColorSwatch::setColor(const QColor& color) {
+void ColorSwatch::SetColor(const QColor& color) {
     color_ = color.toRgb();
     update();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QColor>
@@ -9,8 +10,8 @@ class ColorSwatch : public QFrame {
   public:
     explicit ColorSwatch(QWidget* parent = nullptr);
 
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
+    QColor Color() const { return color_; }
+    void SetColor(const QColor& color);
 
     QSize sizeHint() const override { return {60, 42}; }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Hue, luminance and saturation on the scale users know from the classic colour dialog: hue

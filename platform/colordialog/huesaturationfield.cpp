@@ -1,13 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/huesaturationfield.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
+#include "platform/colordialog/focusframe.h"
 #include "platform/colordialog/hls.h"
 
 namespace {
@@ -37,18 +37,18 @@ HueSaturationField::HueSaturationField(QWidget* parent)
     setCursor(Qt::CrossCursor);
 }
 
-void HueSaturationField::setHueSaturation(int hue, int saturation) {
+void HueSaturationField::SetHueSaturation(int hue, int saturation) {
     hue_ = std::clamp(hue, 0, hls::kHueCount - 1);
     saturation_ = std::clamp(saturation, 0, hls::kScale);
     update();
 }
 
-QRect HueSaturationField::spectrumRect() const {
+QRect HueSaturationField::SpectrumRect() const {
     return {kFrame, kFrame, kWidth, kHeight};
 }
 
-QPoint HueSaturationField::pointOf(int hue, int saturation) const {
-    const QRect area = spectrumRect();
+QPoint HueSaturationField::PointOf(int hue, int saturation) const {
+    const QRect area = SpectrumRect();
     return {area.left() + hue * (area.width() - 1) / (hls::kHueCount - 1),
             area.top() + (hls::kScale - saturation) * (area.height() - 1) / hls::kScale};
 }
@@ -59,13 +59,13 @@ QSize HueSaturationField::sizeHint() const {
 
 void HueSaturationField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect area = spectrumRect();
+    const QRect area = SpectrumRect();
     painter.drawImage(area.topLeft(), spectrum_);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
 
     // A cross with a gap in the middle, so the colour under it stays visible.
-    const QPoint centre = pointOf(hue_, saturation_);
+    const QPoint centre = PointOf(hue_, saturation_);
     painter.setClipRect(area);
     painter.setPen(QPen(Qt::black, 2));
     constexpr int kGapHalf = 3;
@@ -76,27 +76,22 @@ void HueSaturationField::paintEvent(QPaintEvent*) {
     painter.drawLine(centre.x(), centre.y() + kGapHalf, centre.x(), centre.y() + kGapHalf + kArm);
     painter.setClipping(false);
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    DrawFocusFrame(painter, *this, rect());
 }
 
-void HueSaturationField::pickAt(QPoint position) {
-    const QRect area = spectrumRect();
+void HueSaturationField::PickAt(QPoint position) {
+    const QRect area = SpectrumRect();
     const int x = std::clamp(position.x() - area.left(), 0, area.width() - 1);
     const int y = std::clamp(position.y() - area.top(), 0, area.height() - 1);
     const int hue = (x * (hls::kHueCount - 1) + (area.width() - 1) / 2) / (area.width() - 1);
     const int saturation =
         hls::kScale - (y * hls::kScale + (area.height() - 1) / 2) / (area.height() - 1);
-    pick(hue, saturation);
+    Pick(hue, saturation);
 }
 
-void HueSaturationField::pick(int hue, int saturation) {
-    setHueSaturation(hue, saturation);
-    emit picked(hue_, saturation_);
+void HueSaturationField::Pick(int hue, int saturation) {
+    SetHueSaturation(hue, saturation);
+    emit Picked(hue_, saturation_);
 }
 
 void HueSaturationField::mousePressEvent(QMouseEvent* event) {
@@ -105,28 +100,28 @@ void HueSaturationField::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    pickAt(event->position().toPoint());
+    PickAt(event->position().toPoint());
 }
 
 void HueSaturationField::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
-        pickAt(event->position().toPoint());
+        PickAt(event->position().toPoint());
     }
 }
 
 void HueSaturationField::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Left:
-            pick(hue_ - 1, saturation_);
+            Pick(hue_ - 1, saturation_);
             break;
         case Qt::Key_Right:
-            pick(hue_ + 1, saturation_);
+            Pick(hue_ + 1, saturation_);
             break;
         case Qt::Key_Up:
-            pick(hue_, saturation_ + 1);
+            Pick(hue_, saturation_ + 1);
             break;
         case Qt::Key_Down:
-            pick(hue_, saturation_ - 1);
+            Pick(hue_, saturation_ - 1);
             break;
         default:
             QWidget::keyPressEvent(event);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>
@@ -10,18 +11,18 @@ class HueSaturationField : public QWidget {
   public:
     explicit HueSaturationField(QWidget* parent = nullptr);
 
-    int hue() const { return hue_; }
-    int saturation() const { return saturation_; }
+    int Hue() const { return hue_; }
+    int Saturation() const { return saturation_; }
     // Moves the cross without raising picked.
-    void setHueSaturation(int hue, int saturation);
+    void SetHueSaturation(int hue, int saturation);
 
     // The point of the field that stands for the pair.
-    QPoint pointOf(int hue, int saturation) const;
+    QPoint PointOf(int hue, int saturation) const;
     QSize sizeHint() const override;
 
   signals:
     // The user moved the cross.
-    void picked(int hue, int saturation);
+    void Picked(int hue, int saturation);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,9 +31,9 @@ class HueSaturationField : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QRect spectrumRect() const;
-    void pickAt(QPoint position);
-    void pick(int hue, int saturation);
+    QRect SpectrumRect() const;
+    void PickAt(QPoint position);
+    void Pick(int hue, int saturation);
 
     int hue_ = 0;
     int saturation_ = 0;

@@ -1,14 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/luminancebar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
+#include "platform/colordialog/focusframe.h"
 #include "platform/colordialog/hls.h"
 
 namespace {
@@ -24,10 +24,10 @@ constexpr int kPageStep = 10;
 LuminanceBar::LuminanceBar(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setValues(0, 0, 0);
+    SetValues(0, 0, 0);
 }
 
-void LuminanceBar::setValues(int hue, int saturation, int luminance) {
+void LuminanceBar::SetValues(int hue, int saturation, int luminance) {
     luminance_ = std::clamp(luminance, 0, hls::kScale);
     if (hue != hue_ || saturation != saturation_ || bar_.isNull()) {
         hue_ = hue;
@@ -42,12 +42,12 @@ void LuminanceBar::setValues(int hue, int saturation, int luminance) {
     update();
 }
 
-QRect LuminanceBar::barRect() const {
+QRect LuminanceBar::BarRect() const {
     return {kFrame, kFrame, kBarWidth, kHeight};
 }
 
-int LuminanceBar::yOf(int luminance) const {
-    const QRect bar = barRect();
+int LuminanceBar::YOf(int luminance) const {
+    const QRect bar = BarRect();
     return bar.top() + (hls::kScale - luminance) * (bar.height() - 1) / hls::kScale;
 }
 
@@ -57,12 +57,12 @@ QSize LuminanceBar::sizeHint() const {
 
 void LuminanceBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect bar = barRect();
+    const QRect bar = BarRect();
     painter.drawImage(bar, bar_);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(bar.adjusted(-1, -1, 0, 0));
 
-    const int y = yOf(luminance_);
+    const int y = YOf(luminance_);
     const int x = bar.right() + 2;
     QPolygon arrow;
     arrow << QPoint(x, y) << QPoint(x + kArrowWidth, y - kArrowWidth / 2)
@@ -71,24 +71,19 @@ void LuminanceBar::paintEvent(QPaintEvent*) {
     painter.setBrush(palette().color(QPalette::WindowText));
     painter.drawPolygon(arrow);
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    DrawFocusFrame(painter, *this, rect());
 }
 
-void LuminanceBar::pickAt(int y) {
-    const QRect bar = barRect();
+void LuminanceBar::PickAt(int y) {
+    const QRect bar = BarRect();
     const int offset = std::clamp(y - bar.top(), 0, bar.height() - 1);
-    pick(hls::kScale - (offset * hls::kScale + (bar.height() - 1) / 2) / (bar.height() - 1));
+    Pick(hls::kScale - (offset * hls::kScale + (bar.height() - 1) / 2) / (bar.height() - 1));
 }
 
-void LuminanceBar::pick(int luminance) {
+void LuminanceBar::Pick(int luminance) {
     luminance_ = std::clamp(luminance, 0, hls::kScale);
     update();
-    emit picked(luminance_);
+    emit Picked(luminance_);
 }
 
 void LuminanceBar::mousePressEvent(QMouseEvent* event) {
@@ -97,34 +92,34 @@ void LuminanceBar::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    pickAt(event->position().toPoint().y());
+    PickAt(event->position().toPoint().y());
 }
 
 void LuminanceBar::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
-        pickAt(event->position().toPoint().y());
+        PickAt(event->position().toPoint().y());
     }
 }
 
 void LuminanceBar::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
-            pick(luminance_ + 1);
+            Pick(luminance_ + 1);
             break;
         case Qt::Key_Down:
-            pick(luminance_ - 1);
+            Pick(luminance_ - 1);
             break;
         case Qt::Key_PageUp:
-            pick(luminance_ + kPageStep);
+            Pick(luminance_ + kPageStep);
             break;
         case Qt::Key_PageDown:
-            pick(luminance_ - kPageStep);
+            Pick(luminance_ - kPageStep);
             break;
         case Qt::Key_Home:
-            pick(hls::kScale);
+            Pick(hls::kScale);
             break;
         case Qt::Key_End:
-            pick(0);
+            Pick(0);
             break;
         default:
             QWidget::keyPressEvent(event);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>
@@ -10,17 +11,17 @@ class LuminanceBar : public QWidget {
   public:
     explicit LuminanceBar(QWidget* parent = nullptr);
 
-    int luminance() const { return luminance_; }
+    int Luminance() const { return luminance_; }
     // Repaints the bar for the pair and moves the arrow without raising picked.
-    void setValues(int hue, int saturation, int luminance);
+    void SetValues(int hue, int saturation, int luminance);
 
     // The height in the bar that stands for the luminance.
-    int yOf(int luminance) const;
+    int YOf(int luminance) const;
     QSize sizeHint() const override;
 
   signals:
     // The user moved the arrow.
-    void picked(int luminance);
+    void Picked(int luminance);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,9 +30,9 @@ class LuminanceBar : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QRect barRect() const;
-    void pickAt(int y);
-    void pick(int luminance);
+    QRect BarRect() const;
+    void PickAt(int y);
+    void Pick(int luminance);
 
     int hue_ = -1;
     int saturation_ = -1;

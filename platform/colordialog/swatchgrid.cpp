@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/swatchgrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
+
+#include "platform/colordialog/focusframe.h"
 
 namespace {
 
@@ -24,24 +25,24 @@ SwatchGrid::SwatchGrid(int columns, int rows, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-std::optional<QColor> SwatchGrid::colorAt(int index) const {
-    if (index < 0 || index >= count()) {
+std::optional<QColor> SwatchGrid::ColorAt(int index) const {
+    if (index < 0 || index >= Count()) {
         return std::nullopt;
     }
     return cells_[index];
 }
 
-void SwatchGrid::setColorAt(int index, std::optional<QColor> color) {
-    if (index < 0 || index >= count()) {
+void SwatchGrid::SetColorAt(int index, std::optional<QColor> color) {
+    if (index < 0 || index >= Count()) {
         return;
     }
     cells_[index] = color ? std::optional<QColor>(color->toRgb()) : std::nullopt;
-    update(cellRect(index).adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    update(CellRect(index).adjusted(-kMargin, -kMargin, kMargin, kMargin));
 }
 
-int SwatchGrid::indexOf(const QColor& color) const {
+int SwatchGrid::IndexOf(const QColor& color) const {
     const QRgb wanted = color.rgb();
-    for (int i = 0; i < count(); ++i) {
+    for (int i = 0; i < Count(); ++i) {
         if (cells_[i] && cells_[i]->rgb() == wanted) {
             return i;
         }
@@ -49,15 +50,15 @@ int SwatchGrid::indexOf(const QColor& color) const {
     return -1;
 }
 
-void SwatchGrid::setSelectedIndex(int index) {
-    selected_ = (index >= 0 && index < count()) ? index : -1;
+void SwatchGrid::SetSelectedIndex(int index) {
+    selected_ = (index >= 0 && index < Count()) ? index : -1;
     if (selected_ >= 0) {
         cursor_ = selected_;
     }
     update();
 }
 
-QRect SwatchGrid::cellRect(int index) const {
+QRect SwatchGrid::CellRect(int index) const {
     const int column = index % columns_;
     const int row = index / columns_;
     return {kMargin + column * (kCellWidth + kGap), kMargin + row * (kCellHeight + kGap),
@@ -72,40 +73,36 @@ QSize SwatchGrid::sizeHint() const {
 void SwatchGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor frame = palette().color(QPalette::Dark);
-    for (int i = 0; i < count(); ++i) {
-        const QRect cell = cellRect(i);
+    for (int i = 0; i < Count(); ++i) {
+        const QRect cell = CellRect(i);
         painter.fillRect(cell, cells_[i].value_or(Qt::white));
         painter.setPen(frame);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
     if (selected_ >= 0) {
-        const QRect mark = cellRect(selected_).adjusted(-2, -2, 1, 1);
+        const QRect mark = CellRect(selected_).adjusted(-2, -2, 1, 1);
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
         painter.drawRect(mark);
         painter.setPen(QPen(palette().color(QPalette::Window), 1));
         painter.drawRect(mark.adjusted(1, 1, -1, -1));
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = cellRect(cursor_).adjusted(-kMargin, -kMargin, kMargin, kMargin);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    DrawFocusFrame(painter, *this,
+                   CellRect(cursor_).adjusted(-kMargin, -kMargin, kMargin, kMargin));
 }
 
-int SwatchGrid::cellAt(QPoint position) const {
-    for (int i = 0; i < count(); ++i) {
-        if (cellRect(i).adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2).contains(position)) {
+int SwatchGrid::CellAt(QPoint position) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (CellRect(i).adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2).contains(position)) {
             return i;
         }
     }
     return -1;
 }
 
-void SwatchGrid::activate(int index) {
+void SwatchGrid::Activate(int index) {
     cursor_ = index;
     update();
-    emit cellActivated(index);
+    emit CellActivated(index);
 }
 
 void SwatchGrid::mousePressEvent(QMouseEvent* event) {
@@ -113,12 +110,12 @@ void SwatchGrid::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    const int index = cellAt(event->position().toPoint());
+    const int index = CellAt(event->position().toPoint());
     if (index < 0) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    activate(index);
+    Activate(index);
 }
 
 void SwatchGrid::keyPressEvent(QKeyEvent* event) {
@@ -126,7 +123,7 @@ void SwatchGrid::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int last = count() - 1;
+    const int last = Count() - 1;
     int target = -1;
     switch (event->key()) {
         case Qt::Key_Left:
@@ -155,7 +152,7 @@ void SwatchGrid::keyPressEvent(QKeyEvent* event) {
             QWidget::keyPressEvent(event);
             return;
     }
-    activate(target);
+    Activate(target);
 }
 
 void SwatchGrid::focusInEvent(QFocusEvent* event) {

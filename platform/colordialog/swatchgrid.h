@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QColor>
@@ -14,21 +15,21 @@ class SwatchGrid : public QWidget {
   public:
     SwatchGrid(int columns, int rows, QWidget* parent = nullptr);
 
-    int count() const { return static_cast<int>(cells_.size()); }
-    std::optional<QColor> colorAt(int index) const;
-    void setColorAt(int index, std::optional<QColor> color);
+    int Count() const { return static_cast<int>(cells_.size()); }
+    std::optional<QColor> ColorAt(int index) const;
+    void SetColorAt(int index, std::optional<QColor> color);
     // The first cell holding the colour (RGB compared), or -1.
-    int indexOf(const QColor& color) const;
+    int IndexOf(const QColor& color) const;
 
-    int selectedIndex() const { return selected_; }
+    int SelectedIndex() const { return selected_; }
     // -1 clears the mark.
-    void setSelectedIndex(int index);
+    void SetSelectedIndex(int index);
 
-    QRect cellRect(int index) const;
+    QRect CellRect(int index) const;
     QSize sizeHint() const override;
 
   signals:
-    void cellActivated(int index);
+    void CellActivated(int index);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,8 +39,8 @@ class SwatchGrid : public QWidget {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    int cellAt(QPoint position) const;
-    void activate(int index);
+    int CellAt(QPoint position) const;
+    void Activate(int index);
 
     int columns_;
     int rows_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/field/formatmap.h"
 
 #include <QTextBlock>
@@ -13,6 +14,9 @@ FormatMap::FormatMap(const QTextDocument& document) {
             const QTextFragment fragment = it.fragment();
             const int start = fragment.position();
             stretches_.push_back({start, start + fragment.length(), fragment.charFormat()});
+        }
+        if (const QTextBlock next = block.next(); next.isValid()) {
+            stretches_.push_back({next.position() - 1, next.position(), next.charFormat()});
         }
     }
 }

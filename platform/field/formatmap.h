@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QTextCharFormat>
@@ -7,14 +8,17 @@
 
 namespace field {
 
-// The character format of every stretch of text of one state of a document, for finding the
-// format at a position without walking the document each time.
+// The character format of every stretch of text of one state of a document, line breaks
+// included, for finding the format at a position without walking the document each time. A line
+// break is the paragraph separator that ends its line; the document keeps its format as the
+// character format of the line after it (the first line's own character format belongs to no
+// character).
 class FormatMap {
   public:
     explicit FormatMap(const QTextDocument& document);
 
-    // The format of the first character in [start, end) that is not a line break; nothing when
-    // there is none.
+    // The format of the first character in [start, end), a line break being one like any
+    // other; nothing when the range is empty.
     const QTextCharFormat* FirstIn(int start, int end) const;
 
   private:
@@ -23,7 +27,7 @@ class FormatMap {
         int end;
         QTextCharFormat format;
     };
-    std::vector<Stretch> stretches_;  // in document order; line breaks lie between them
+    std::vector<Stretch> stretches_;  // in document order, line breaks among them
 };
 
 }  // namespace field

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/field/richedit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontInfo>
 #include <QInputMethodEvent>
@@ -151,7 +154,17 @@ void TRichEdit::SetSelStart(int start) {
 
 void TRichEdit::SetSelLength(int length) {
     const int start = Selection().start;
-    const int end = Bytes().PositionOfByte(Bytes().ByteOffsetOf(start) + std::max(length, 0));
+    const int endByte = Bytes().ByteOffsetOf(start) + std::max(length, 0);
+    int end = Bytes().PositionOfByte(endByte);
+    // Ending between the CR and the LF, the selection holds the whole line break: each byte of a
+    // break is a cell that the copy command asks about, and it reads the break's own format.
+    const QTextBlock line = document()->findBlock(end);
+    const bool insideBreak = endByte > Bytes().ByteOffsetOf(end) &&
+                             endByte < Bytes().ByteOffsetOf(end) + field::kLineBreakBytes &&
+                             line.next().isValid() && end == line.next().position() - 1;
+    if (insideBreak) {
+        ++end;
+    }
     SetSelectionFromCode({start, end}, true);
 }
 
@@ -229,21 +242,27 @@ void TRichEdit::SetSelAttributesColor(TColor color) {
         cursor.mergeCharFormat(format);
         return;
     }
-    // Merging cannot remove a property, so each fragment gets its own format back without one.
+    // Merging cannot remove a property, so each fragment, and each line break, gets its own
+    // format back without one.
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
     std::vector<std::pair<std::pair<int, int>, QTextCharFormat>> pieces;
+    const auto add = [&](int position, int length, QTextCharFormat format) {
+        const int from = std::max(position, start);
+        const int to = std::min(position + length, end);
+        if (from < to) {
+            format.clearForeground();
+            pieces.push_back({{from, to}, format});
+        }
+    };
     for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const int from = std::max(fragment.position(), start);
-            const int to = std::min(fragment.position() + fragment.length(), end);
-            if (from < to) {
-                QTextCharFormat format = fragment.charFormat();
-                format.clearForeground();
-                pieces.push_back({{from, to}, format});
-            }
+            add(fragment.position(), fragment.length(), fragment.charFormat());
+        }
+        if (const QTextBlock next = block.next(); next.isValid()) {
+            add(next.position() - 1, 1, next.charFormat());
         }
     }
     QTextCursor editor(document());
@@ -595,21 +614,36 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
+void TRichEdit::dragEnterEvent(QDragEnterEvent* event) {
+    QTextEdit::dragEnterEvent(event);
+    TakeDropFromElsewhereAsCopy(*event);
+}
+
+void TRichEdit::dragMoveEvent(QDragMoveEvent* event) {
+    QTextEdit::dragMoveEvent(event);
+    TakeDropFromElsewhereAsCopy(*event);
+}
+
 void TRichEdit::dropEvent(QDropEvent* event) {
-    // A move inside the field deletes the dragged text before inserting it again, so it always
-    // fits. A move from elsewhere that does not fit whole is taken as a copy: the source keeps
-    // its text, and what did not fit is not lost.
-    const bool moveWithin = event->dropAction() == Qt::MoveAction &&
-                            (event->source() == viewport() || event->source() == this);
-    bool fitsWhole = true;
-    if (!moveWithin && event->mimeData()) {
-        const QTextCursor at = cursorForPosition(event->position().toPoint());
-        fitsWhole =
-            field::RunBytes(field::RunsFromMimeData(*event->mimeData())) <= AvailableBytes(at);
-    }
     QTextEdit::dropEvent(event);
-    if (!fitsWhole && event->isAccepted() && event->dropAction() == Qt::MoveAction) {
-        event->setDropAction(Qt::CopyAction);
+    TakeDropFromElsewhereAsCopy(*event);
+}
+
+void TRichEdit::TakeDropFromElsewhereAsCopy(QDropEvent& event) const {
+    // A move inside the field deletes the dragged text before inserting it again, so it always
+    // fits. Text dragged from another program may not fit whole, and the program deletes its
+    // text after a move whatever the field took: every drop from elsewhere is a copy. The
+    // action must be settled while the drag is over the field, since the dragging program
+    // learns it from the answers to the drag's moves, not from the drop. A drag that allows no
+    // copy is refused: the field cannot tell before the drop whether all of it would fit.
+    const bool fromHere = event.source() == viewport() || event.source() == this;
+    if (fromHere || !event.isAccepted() || event.dropAction() == Qt::CopyAction) {
+        return;
+    }
+    if (event.possibleActions() & Qt::CopyAction) {
+        event.setDropAction(Qt::CopyAction);
+    } else {
+        event.ignore();
     }
 }
 
@@ -631,7 +665,7 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    if (InsertRuns(cursor, field::RunsFromMimeData(*source))) {
+    if (InsertRuns(cursor, field::RunsFromMimeData(*source, AvailableBytes(cursor)))) {
         setTextCursor(cursor);
     }
     ensureCursorVisible();
@@ -645,7 +679,7 @@ QTextCharFormat TRichEdit::FirstSelectedFormat(SelectionRange selection) const {
     if (const QTextCharFormat* format = Formats().FirstIn(selection.start, selection.end)) {
         return *format;
     }
-    // Nothing but line breaks selected, or nothing at all: the format typing there would take.
+    // Nothing selected: the format typing there would take.
     QTextCursor at(document());
     at.setPosition(selection.start);
     return InsertionFormat(at);
@@ -692,12 +726,7 @@ bool TRichEdit::InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs
         cursor.setBlockCharFormat(base);
     }
     for (const field::TextRun& run : runs) {
-        QTextCharFormat format = base;
-        if (run.kind == field::RunColor::Automatic) {
-            format.clearForeground();
-        } else if (run.kind == field::RunColor::Explicit) {
-            format.setForeground(run.color);
-        }
+        const QTextCharFormat format = field::FormatOfRun(run, base);
         const QStringList lines = run.text.split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0) {

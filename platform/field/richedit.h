@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPointer>
@@ -57,15 +58,17 @@ class TRichEdit : public QTextEdit {
     // The selection in byte positions. Setting the start leaves an empty selection there;
     // setting the length keeps the start and then scrolls the caret into view. A position inside
     // a two-byte character, or between the CR and the LF of a line break, is rounded down to the
-    // character boundary before it.
+    // character boundary before it; except that a selection ending between the CR and the LF
+    // holds the whole break, so that selecting either byte of a break selects the break.
     int SelStart() const;
     void SetSelStart(int start);
     int SelLength() const;
     void SetSelLength(int length);
 
     // The text colour of the selection: clWindowText when its format has the automatic colour,
-    // else the plain colour. A selection whose characters differ reports its first character;
-    // an empty selection (or one of line breaks only) the format that typing there would take.
+    // else the plain colour. A selection whose characters differ reports its first character, a
+    // line break being a character like any other with the colour it was typed or pasted in; an
+    // empty selection the format that typing there would take.
     TColor SelAttributesColor() const;
     // Colours the selected characters; clWindowText gives them the automatic colour. With an
     // empty selection it sets the format of the text typed next, until the caret moves.
@@ -127,6 +130,8 @@ class TRichEdit : public QTextEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -162,10 +167,11 @@ class TRichEdit : public QTextEdit {
 
     // The format that text entered at `cursor` takes before any colour of its own.
     QTextCharFormat InsertionFormat(const QTextCursor& cursor) const;
-    // The format of the selection's first character that is not a line break, or else the
-    // format typing at its start would take.
+    // The format of the selection's first character, or for an empty selection the format
+    // typing there would take.
     QTextCharFormat FirstSelectedFormat(SelectionRange selection) const;
     int AvailableBytes(const QTextCursor& cursor) const;
+    void TakeDropFromElsewhereAsCopy(QDropEvent& event) const;
     // Replaces the selection of `cursor` by as much of `runs` as fits; false, with nothing
     // changed, when not even the first character fits.
     bool InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/toolbar/toolbar.h"
 
 #include <QChildEvent>
@@ -23,7 +24,7 @@ void TToolBar::SetImages(const QString& name) {
     }
     images_ = name;
     imageList_ = nullptr;
-    ButtonsTakeImages();
+    ButtonsTakeLook();
 }
 
 TImageList* TToolBar::ImageList() const {
@@ -33,7 +34,7 @@ TImageList* TToolBar::ImageList() const {
         if (imageList_) {
             auto* self = const_cast<TToolBar*>(this);
             imageListChanged_ =
-                connect(imageList_, &TImageList::Changed, self, &TToolBar::ButtonsTakeImages);
+                connect(imageList_, &TImageList::Changed, self, &TToolBar::ButtonsTakeLook);
         }
     }
     return imageList_;
@@ -51,7 +52,7 @@ void TToolBar::SetButtonHeight(int height) {
 
 void TToolBar::SetFlat(bool flat) {
     flat_ = flat;
-    ButtonsTakeSettings();
+    ButtonsTakeLook();
 }
 
 void TToolBar::SetAutoSize(bool autoSize) {
@@ -66,12 +67,12 @@ void TToolBar::SetWrapable(bool wrapable) {
 
 void TToolBar::SetShowHint(bool show) {
     showHint_ = show;
-    ButtonsTakeSettings();
+    ButtonsTakeLook();
 }
 
 void TToolBar::SetShowCaptions(bool show) {
     showCaptions_ = show;
-    ButtonsTakeSettings();
+    ButtonsTakeLook();
 }
 
 QList<QWidget*> TToolBar::Items() const {
@@ -89,25 +90,14 @@ QList<QWidget*> TToolBar::Items() const {
     return items;
 }
 
-QList<TToolButton*> TToolBar::Buttons() const {
-    QList<TToolButton*> buttons;
-    for (QWidget* item : Items()) {
-        if (auto* button = qobject_cast<TToolButton*>(item)) {
-            buttons.append(button);
-        }
-    }
-    return buttons;
+ButtonLook TToolBar::Look() const {
+    return {flat_, showHint_, showCaptions_, ImageList()};
 }
 
-void TToolBar::ButtonsTakeSettings() {
-    for (TToolButton* button : Buttons()) {
-        button->TakeBarSettings();
-    }
-}
-
-void TToolBar::ButtonsTakeImages() {
-    for (TToolButton* button : Buttons()) {
-        button->TakeImage();
+void TToolBar::ButtonsTakeLook() {
+    const ButtonLook look = Look();
+    for (TToolButton* button : findChildren<TToolButton*>(Qt::FindDirectChildrenOnly)) {
+        button->SetLook(look);
     }
 }
 
@@ -150,6 +140,13 @@ bool TToolBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == followed_ && event->type() == QEvent::Resize) {
         Align();
     } else if (watched->parent() == this) {
+        // The image list may be created after the bar and its buttons: it is looked up when a
+        // button is about to be shown.
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
+            if (auto* button = qobject_cast<TToolButton*>(watched)) {
+                button->SetLook(Look());
+            }
+        }
         switch (event->type()) {
             case QEvent::Resize:
             case QEvent::ShowToParent:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -73,9 +74,8 @@ class TToolBar : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QList<TToolButton*> Buttons() const;
-    void ButtonsTakeSettings();
-    void ButtonsTakeImages();
+    ButtonLook Look() const;
+    void ButtonsTakeLook();
     void FollowParent(QWidget* parent);
     // Takes the full width of the parent and, with AutoSize, the height of the rows.
     void Align();

@@ -1,13 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/toolbar/toolbutton.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
 #include "platform/application/eventhandler.h"
-#include "platform/toolbar/imagelist.h"
-#include "platform/toolbar/toolbar.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ TToolButton::TToolButton(QWidget* parent) : QToolButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QAbstractButton::clicked, this, &TToolButton::RaiseClick);
-    TakeBarSettings();
+    ShowLook();
 }
 
 void TToolButton::SetImageIndex(int index) {
@@ -29,18 +27,18 @@ void TToolButton::SetImageIndex(int index) {
     }
     imageIndex_ = index;
     if (isVisible()) {
-        TakeImage();
+        ShowImage();
     }
 }
 
 void TToolButton::SetHint(const QString& hint) {
     hint_ = hint;
-    TakeBarSettings();
+    ShowLook();
 }
 
 void TToolButton::SetCaption(const QString& caption) {
     caption_ = caption;
-    TakeBarSettings();
+    ShowLook();
 }
 
 void TToolButton::SetStyle(TToolButtonStyle style) {
@@ -54,20 +52,21 @@ void TToolButton::SetStyle(TToolButtonStyle style) {
     if (separator && !testAttribute(Qt::WA_Resized)) {
         resize(kSeparatorWidth, height());
     }
-    TakeBarSettings();
-    TakeImage();
+    ShowLook();
+    ShowImage();
     update();
 }
 
-TToolBar* TToolButton::Bar() const {
-    return qobject_cast<TToolBar*>(parentWidget());
+void TToolButton::SetLook(const ButtonLook& look) {
+    look_ = look;
+    ShowLook();
+    ShowImage();
 }
 
-void TToolButton::TakeBarSettings() {
-    const TToolBar* bar = Bar();
-    const bool showHint = bar && bar->ShowHint() && !IsSeparator();
-    const bool showCaption = bar && bar->ShowCaptions() && !IsSeparator();
-    setAutoRaise(bar && bar->Flat());
+void TToolButton::ShowLook() {
+    const bool showHint = look_.showHint && !IsSeparator();
+    const bool showCaption = look_.showCaption && !IsSeparator();
+    setAutoRaise(look_.flat);
     setToolTip(showHint ? hint_ : QString());
     setToolButtonStyle(showCaption ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     // A hidden caption is not set as text, where an '&' would make a shortcut of it.
@@ -75,15 +74,13 @@ void TToolButton::TakeBarSettings() {
     setAccessibleName(hint_.isEmpty() ? caption_ : hint_);
 }
 
-void TToolButton::TakeImage() {
-    const TToolBar* bar = Bar();
-    const TImageList* images = bar ? bar->ImageList() : nullptr;
-    if (!images || IsSeparator()) {
+void TToolButton::ShowImage() {
+    if (!look_.images || IsSeparator()) {
         setIcon(QIcon());
         return;
     }
-    setIconSize(images->ImageSize());
-    setIcon(images->Icon(imageIndex_));
+    setIconSize(look_.images->ImageSize());
+    setIcon(look_.images->Icon(imageIndex_));
 }
 
 void TToolButton::SetOnRowBreak(bool onBreak) {
@@ -99,16 +96,6 @@ void TToolButton::RaiseClick() {
         return;
     }
     platform::InvokeHandler([this] { emit OnClick(this); });
-}
-
-bool TToolButton::event(QEvent* event) {
-    // The image list may be created after the bar and its buttons: it is looked up when the
-    // button is about to be shown.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
-        TakeBarSettings();
-        TakeImage();
-    }
-    return QToolButton::event(event);
 }
 
 bool TToolButton::hitButton(const QPoint& pos) const {

@@ -1,15 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QToolButton>
 
-class TToolBar;
+#include "platform/toolbar/imagelist.h"
 
-// A button of a tool bar: it shows the image of its bar's image list at ImageIndex and, when the
-// bar shows hints, its Hint as a tool tip. It never takes the keyboard focus, so a click leaves
-// the focus where it was. Styled as a separator it is a thin vertical line that draws no image
-// and cannot be clicked.
+// What a button shows of the bar it stands on. The bar hands it to each of its buttons whenever
+// it changes and before a button is first shown; a button on no bar keeps the plain look.
+struct ButtonLook {
+    bool flat = false;
+    bool showHint = false;
+    bool showCaption = false;
+    QPointer<const TImageList> images;
+};
+
+// A button of a tool bar: it shows the image of its look's image list at ImageIndex and, when
+// the look shows hints, its Hint as a tool tip. It never takes the keyboard focus, so a click
+// leaves the focus where it was. Styled as a separator it is a thin vertical line that draws no
+// image and cannot be clicked.
 class TToolButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
@@ -35,23 +46,23 @@ class TToolButton : public QToolButton {
     void SetStyle(TToolButtonStyle style);
     bool IsSeparator() const { return style_ == tbsSeparator; }
 
-    // The bar's part: its settings and its images are taken again when they change.
-    void TakeBarSettings();
-    void TakeImage();
+    // The bar's part.
+    void SetLook(const ButtonLook& look);
     void SetOnRowBreak(bool onBreak);
 
   signals:
     void OnClick(QObject* Sender);
 
   protected:
-    bool event(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    TToolBar* Bar() const;
+    void ShowLook();
+    void ShowImage();
     void RaiseClick();
 
+    ButtonLook look_;
     int imageIndex_ = -1;
     QString hint_;
     QString caption_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -42,44 +43,6 @@ QString QtSettingsFile() {
     return ConfigDir() + QStringLiteral("/QtProject.conf");
 }
 
-// Runs the action on the colour dialog's window as soon as it is the active modal widget. When
-// the action leaves the window open (a failed check returns early), a watchdog rejects it so
-// the test goes on instead of hanging.
-class DialogDriver : public QObject {
-  public:
-    using Action = std::function<void(ColorDialogWindow&)>;
-
-    explicit DialogDriver(Action action) : action_(std::move(action)) {
-        connect(&poll_, &QTimer::timeout, this, &DialogDriver::poll);
-        poll_.start(5);
-    }
-
-    bool ran() const { return ran_; }
-
-  private:
-    void poll() {
-        auto* window = qobject_cast<ColorDialogWindow*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) {
-            return;
-        }
-        poll_.stop();
-        ran_ = true;
-        const QPointer<ColorDialogWindow> guard(window);
-        // qWaitForWindowActive would not wait: a transient window counts as active while its
-        // parent is.
-        if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) {
-            action_(*window);
-        }
-        if (guard && guard->isVisible()) {
-            QTimer::singleShot(2000, guard, [guard] { guard->reject(); });
-        }
-    }
-
-    Action action_;
-    QTimer poll_;
-    bool ran_ = false;
-};
-
 // The parts of the window, found by their object names.
 struct Parts {
     explicit Parts(ColorDialogWindow& window)
@@ -100,7 +63,7 @@ struct Parts {
           green(window.findChild<QSpinBox*>(QStringLiteral("greenBox"))),
           blue(window.findChild<QSpinBox*>(QStringLiteral("blueBox"))) {}
 
-    bool complete() const {
+    bool Complete() const {
         return basic && custom && define && add && ok && cancel && customPart && field && bar &&
                swatch && hue && saturation && luminance && red && green && blue;
     }
@@ -121,6 +84,52 @@ struct Parts {
     QSpinBox* red;
     QSpinBox* green;
     QSpinBox* blue;
+};
+
+// Runs the action on the colour dialog's window as soon as it is the active modal widget. When
+// the action leaves the window open (a failed check returns early), a watchdog rejects it so
+// the test goes on instead of hanging.
+class DialogDriver : public QObject {
+  public:
+    using Action = std::function<void(ColorDialogWindow&)>;
+    using PartsAction = std::function<void(ColorDialogWindow&, const Parts&)>;
+
+    explicit DialogDriver(Action action) : action_(std::move(action)) {
+        connect(&poll_, &QTimer::timeout, this, &DialogDriver::Poll);
+        poll_.start(5);
+    }
+    // The action gets the window's parts too, once the window is seen to have all of them.
+    explicit DialogDriver(PartsAction action)
+        : DialogDriver([action = std::move(action)](ColorDialogWindow& window) {
+              const Parts parts(window);
+              QVERIFY(parts.Complete());
+              action(window, parts);
+          }) {}
+
+    bool Ran() const { return ran_; }
+
+  private:
+    void Poll() {
+        auto* window = qobject_cast<ColorDialogWindow*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) {
+            return;
+        }
+        poll_.stop();
+        ran_ = true;
+        const QPointer<ColorDialogWindow> guard(window);
+        // qWaitForWindowActive would not wait: a transient window counts as active while its
+        // parent is.
+        if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) {
+            action_(*window);
+        }
+        if (guard && guard->isVisible()) {
+            QTimer::singleShot(2000, guard, [guard] { guard->reject(); });
+        }
+    }
+
+    Action action_;
+    QTimer poll_;
+    bool ran_ = false;
 };
 
 // A main window with two text boxes and the dialog component it owns, shown and active.
@@ -154,11 +163,11 @@ void Type(QSpinBox* box, int value) {
 }
 
 void ClickCell(SwatchGrid* grid, int index) {
-    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(index).center());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(index).center());
 }
 
 std::optional<QColor> Slot(const SwatchGrid* grid, int index) {
-    return grid->colorAt(index);
+    return grid->ColorAt(index);
 }
 
 }  // namespace
@@ -248,28 +257,26 @@ void ColorDialogTest::opensInBasicFormWithDialogColour() {
     QFETCH(QColor, shown);
     Form form;
     form.dialog->SetColor(color);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(window.objectName(), QStringLiteral("ColorDialogWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("색"));
-        QCOMPARE(window.currentColor(), shown);
-        QCOMPARE(parts.swatch->color(), shown);
+        QCOMPARE(window.CurrentColor(), shown);
+        QCOMPARE(parts.swatch->Color(), shown);
         QCOMPARE(QColor(parts.red->value(), parts.green->value(), parts.blue->value()), shown);
-        QVERIFY(!window.isCustomPartShown());
+        QVERIFY(!window.IsCustomPartShown());
         QVERIFY(!parts.customPart->isVisible());
         QVERIFY(parts.define->isEnabled());
-        for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+        for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
             QVERIFY(!Slot(parts.custom, i));
         }
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        QVERIFY(window.isCustomPartShown());
+        QVERIFY(window.IsCustomPartShown());
         QVERIFY(parts.field->isVisible());
         QVERIFY(!parts.define->isEnabled());
         window.reject();
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), color);
 }
 
@@ -297,17 +304,15 @@ void ColorDialogTest::marksTheSwatchOfTheOpeningColour() {
         custom[static_cast<std::size_t>(customSlot)] = color;
     }
     form.dialog->SetCustomColors(custom);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
-        QCOMPARE(parts.basic->selectedIndex(), markedBasic);
-        QCOMPARE(parts.custom->selectedIndex(), markedCustom);
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
+        QCOMPARE(parts.basic->SelectedIndex(), markedBasic);
+        QCOMPARE(parts.custom->SelectedIndex(), markedCustom);
         // The keyboard starts in the grid that holds the mark.
         QCOMPARE(QApplication::focusWidget(), markedCustom >= 0 ? parts.custom : parts.basic);
         window.reject();
     });
     form.dialog->Execute();
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
 }
 
 void ColorDialogTest::okReturnsThePickedPlainColour_data() {
@@ -326,16 +331,14 @@ void ColorDialogTest::okReturnsThePickedPlainColour() {
     QFETCH(TColor, expected);
     Form form;
     form.dialog->SetColor(opening);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         if (pick.isValid()) {
-            window.setCurrentColor(pick);
+            window.SetCurrentColor(pick);
         }
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), expected);
 }
 
@@ -355,14 +358,12 @@ void ColorDialogTest::closingWithoutOkChangesNothing() {
     before[0] = RGB(9, 9, 9);
     before[3] = clRed;
     form.dialog->SetCustomColors(before);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(200, 10, 10));
+        window.SetCurrentColor(QColor(200, 10, 10));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         ClickCell(parts.custom, 3);
-        window.setCurrentColor(QColor(50, 50, 50));
+        window.SetCurrentColor(QColor(50, 50, 50));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         QCOMPARE(Slot(parts.custom, 1), QColor(200, 10, 10));
         QCOMPARE(Slot(parts.custom, 3), QColor(50, 50, 50));
@@ -379,7 +380,7 @@ void ColorDialogTest::closingWithoutOkChangesNothing() {
         QVERIFY(!window.isVisible());
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(1, 2, 3));
     QVERIFY(form.dialog->CustomColors() == before);
 }
@@ -401,17 +402,15 @@ void ColorDialogTest::clickingABasicSwatchPicksIt() {
     QFETCH(TColor, expected);
     Form form;
     form.dialog->SetColor(RGB(1, 2, 3));
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
-        QCOMPARE(parts.basic->count(), ColorDialogWindow::kBasicColorCount);
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
+        QCOMPARE(parts.basic->Count(), ColorDialogWindow::kBasicColorCount);
         ClickCell(parts.basic, index);
-        QCOMPARE(parts.basic->selectedIndex(), index);
-        QCOMPARE(parts.swatch->color(), window.currentColor());
+        QCOMPARE(parts.basic->SelectedIndex(), index);
+        QCOMPARE(parts.swatch->Color(), window.CurrentColor());
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), expected);
 }
 
@@ -428,11 +427,9 @@ void ColorDialogTest::enterIsOk() {
     QFETCH(QString, where);
     QFETCH(TColor, expected);
     Form form;
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(0, 255, 0));
+        window.SetCurrentColor(QColor(0, 255, 0));
         QWidget* target = nullptr;
         if (where == QLatin1String("basic")) {
             target = parts.basic;
@@ -449,29 +446,27 @@ void ColorDialogTest::enterIsOk() {
         QVERIFY(!window.isVisible());
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), expected);
 }
 
 void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
     Form form;
     form.dialog->SetColor(clRed);  // basic cell 8: row 1, column 0
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(QApplication::focusWidget(), parts.basic);
         QTest::keyClick(parts.basic, Qt::Key_Right);
-        QCOMPARE(parts.basic->selectedIndex(), 9);
-        QCOMPARE(window.currentColor(), QColor(255, 255, 0));
+        QCOMPARE(parts.basic->SelectedIndex(), 9);
+        QCOMPARE(window.CurrentColor(), QColor(255, 255, 0));
         QTest::keyClick(parts.basic, Qt::Key_Down);
-        QCOMPARE(parts.basic->selectedIndex(), 17);
-        QCOMPARE(window.currentColor(), QColor(255, 128, 64));
+        QCOMPARE(parts.basic->SelectedIndex(), 17);
+        QCOMPARE(window.CurrentColor(), QColor(255, 128, 64));
         QTest::keyClick(parts.basic, Qt::Key_Up);
         QTest::keyClick(parts.basic, Qt::Key_Up);
         QTest::keyClick(parts.basic, Qt::Key_Up);  // stays in the top row
-        QCOMPARE(parts.basic->selectedIndex(), 1);
+        QCOMPARE(parts.basic->SelectedIndex(), 1);
         QTest::keyClick(parts.basic, Qt::Key_End);
-        QCOMPARE(window.currentColor(), QColor(255, 255, 255));
+        QCOMPARE(window.CurrentColor(), QColor(255, 255, 255));
 
         // Tab walks the visible parts in order and comes round again.
         const QList<QWidget*> order = {parts.custom, parts.define, parts.ok, parts.cancel,
@@ -483,52 +478,48 @@ void ColorDialogTest::keyboardMovesBetweenSwatchesAndParts() {
         QTest::keyClick(parts.basic, Qt::Key_Tab);
         // Arrows in the custom grid choose the slot to fill; an empty one picks no colour.
         QTest::keyClick(parts.custom, Qt::Key_Right);
-        QCOMPARE(parts.custom->selectedIndex(), 1);
-        QCOMPARE(parts.basic->selectedIndex(), -1);
-        QCOMPARE(window.currentColor(), QColor(255, 255, 255));
+        QCOMPARE(parts.custom->SelectedIndex(), 1);
+        QCOMPARE(parts.basic->SelectedIndex(), -1);
+        QCOMPARE(window.CurrentColor(), QColor(255, 255, 255));
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), clWhite);
 }
 
 void ColorDialogTest::customColoursAddedThenOkAreKept() {
     Form form;
-    DialogDriver first([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver first([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(255, 128, 0));
+        window.SetCurrentColor(QColor(255, 128, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
-        window.setCurrentColor(QColor(1, 2, 3));
+        window.SetCurrentColor(QColor(1, 2, 3));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         QCOMPARE(Slot(parts.custom, 0), QColor(255, 128, 0));
         QCOMPARE(Slot(parts.custom, 1), QColor(1, 2, 3));
-        QCOMPARE(parts.custom->selectedIndex(), 1);
+        QCOMPARE(parts.custom->SelectedIndex(), 1);
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(first.ran());
+    QVERIFY(first.Ran());
     Slots expected;
     expected[0] = RGB(255, 128, 0);
     expected[1] = RGB(1, 2, 3);
     QVERIFY(form.dialog->CustomColors() == expected);
 
-    DialogDriver second([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver second([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(Slot(parts.custom, 0), QColor(255, 128, 0));
         QCOMPARE(Slot(parts.custom, 1), QColor(1, 2, 3));
-        for (int i = 2; i < ColorDialogWindow::kCustomColorCount; ++i) {
+        for (int i = 2; i < TColorDialog::kCustomColorCount; ++i) {
             QVERIFY(!Slot(parts.custom, i));
         }
         // The dialog colour is the last one picked, which is a custom one.
-        QCOMPARE(parts.custom->selectedIndex(), 1);
+        QCOMPARE(parts.custom->SelectedIndex(), 1);
         window.reject();
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(second.ran());
+    QVERIFY(second.Ran());
     QVERIFY(form.dialog->CustomColors() == expected);
 }
 
@@ -537,28 +528,24 @@ void ColorDialogTest::customColoursAddedThenCancelledAreLost() {
     Slots kept;
     kept[0] = RGB(10, 10, 10);
     form.dialog->SetCustomColors(kept);
-    DialogDriver adding([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver adding([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        window.setCurrentColor(QColor(50, 60, 70));
+        window.SetCurrentColor(QColor(50, 60, 70));
         QTest::mouseClick(parts.add, Qt::LeftButton);
         QCOMPARE(Slot(parts.custom, 1), QColor(50, 60, 70));
         QTest::mouseClick(parts.cancel, Qt::LeftButton);
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(adding.ran());
+    QVERIFY(adding.Ran());
     QVERIFY(form.dialog->CustomColors() == kept);
 
-    DialogDriver looking([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver looking([&](ColorDialogWindow& window, const Parts& parts) {
         QCOMPARE(Slot(parts.custom, 0), QColor(10, 10, 10));
         QVERIFY(!Slot(parts.custom, 1));
         window.reject();
     });
     form.dialog->Execute();
-    QVERIFY(looking.ran());
+    QVERIFY(looking.Ran());
 }
 
 void ColorDialogTest::addingWritesTheChosenOrNextSlot_data() {
@@ -567,7 +554,7 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot_data() {
     QTest::addColumn<int>("firstWritten");
     QTest::addColumn<int>("secondWritten");
     QList<int> all;
-    for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
         all << i;
     }
     QTest::newRow("all empty") << QList<int>{} << -1 << 0 << 1;
@@ -589,27 +576,25 @@ void ColorDialogTest::addingWritesTheChosenOrNextSlot() {
         before[static_cast<std::size_t>(i)] = RGB(128, 128, 128);
     }
     form.dialog->SetCustomColors(before);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         if (clicked >= 0) {
             ClickCell(parts.custom, clicked);
         }
-        window.setCurrentColor(QColor(1, 0, 0));
+        window.SetCurrentColor(QColor(1, 0, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
-        window.setCurrentColor(QColor(2, 0, 0));
+        window.SetCurrentColor(QColor(2, 0, 0));
         QTest::mouseClick(parts.add, Qt::LeftButton);
-        QCOMPARE(parts.custom->selectedIndex(), secondWritten);
+        QCOMPARE(parts.custom->SelectedIndex(), secondWritten);
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     Slots expected = before;
     expected[static_cast<std::size_t>(firstWritten)] = RGB(1, 0, 0);
     expected[static_cast<std::size_t>(secondWritten)] = RGB(2, 0, 0);
     const Slots after = form.dialog->CustomColors();
-    for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+    for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
         QCOMPARE(after[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]);
     }
     QCOMPARE(form.dialog->Color(), RGB(2, 0, 0));
@@ -620,17 +605,15 @@ void ColorDialogTest::clickingASetCustomSlotPicksItsColour() {
     Slots custom;
     custom[4] = RGB(11, 22, 33);
     form.dialog->SetCustomColors(custom);
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         ClickCell(parts.custom, 3);  // empty: the colour stays
-        QCOMPARE(window.currentColor(), QColor(0, 0, 0));
+        QCOMPARE(window.CurrentColor(), QColor(0, 0, 0));
         ClickCell(parts.custom, 4);
-        QCOMPARE(window.currentColor(), QColor(11, 22, 33));
+        QCOMPARE(window.CurrentColor(), QColor(11, 22, 33));
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(11, 22, 33));
     QVERIFY(form.dialog->CustomColors() == custom);
 }
@@ -665,25 +648,23 @@ void ColorDialogTest::rgbBoxesSetTheColourAndHlsFollows() {
     QFETCH(int, l);
     Form form;
     form.dialog->SetColor(RGB(7, 7, 7));
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         Type(parts.red, r);
         Type(parts.green, g);
         Type(parts.blue, b);
-        QCOMPARE(window.currentColor(), QColor(r, g, b));
-        QCOMPARE(parts.swatch->color(), QColor(r, g, b));
+        QCOMPARE(window.CurrentColor(), QColor(r, g, b));
+        QCOMPARE(parts.swatch->Color(), QColor(r, g, b));
         QCOMPARE(parts.hue->value(), h);
         QCOMPARE(parts.saturation->value(), s);
         QCOMPARE(parts.luminance->value(), l);
-        QCOMPARE(parts.field->hue(), h);
-        QCOMPARE(parts.field->saturation(), s);
-        QCOMPARE(parts.bar->luminance(), l);
+        QCOMPARE(parts.field->Hue(), h);
+        QCOMPARE(parts.field->Saturation(), s);
+        QCOMPARE(parts.bar->Luminance(), l);
         QTest::keyClick(parts.blue, Qt::Key_Return);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(r, g, b));
 }
 
@@ -707,15 +688,13 @@ void ColorDialogTest::hlsBoxesSetTheColour() {
     QFETCH(QColor, expected);
     Form form;
     form.dialog->SetColor(RGB(7, 7, 7));
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
         Type(parts.hue, h);
         Type(parts.saturation, s);
         Type(parts.luminance, l);
-        QCOMPARE(window.currentColor(), expected);
-        QCOMPARE(parts.swatch->color(), expected);
+        QCOMPARE(window.CurrentColor(), expected);
+        QCOMPARE(parts.swatch->Color(), expected);
         QCOMPARE(QColor(parts.red->value(), parts.green->value(), parts.blue->value()), expected);
         QCOMPARE(parts.hue->value(), h);
         QCOMPARE(parts.saturation->value(), s);
@@ -723,27 +702,25 @@ void ColorDialogTest::hlsBoxesSetTheColour() {
         QTest::mouseClick(parts.ok, Qt::LeftButton);
     });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QCOMPARE(form.dialog->Color(), RGB(expected.red(), expected.green(), expected.blue()));
 }
 
 void ColorDialogTest::fieldAndBarPickHueSaturationAndLuminance() {
     Form form;
     form.dialog->SetColor(RGB(128, 128, 128));  // luminance 120
-    DialogDriver driver([&](ColorDialogWindow& window) {
-        const Parts parts(window);
-        QVERIFY(parts.complete());
+    DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
         QTest::mouseClick(parts.define, Qt::LeftButton);
-        QTest::mouseClick(parts.field, Qt::LeftButton, {}, parts.field->pointOf(80, 240));
+        QTest::mouseClick(parts.field, Qt::LeftButton, {}, parts.field->PointOf(80, 240));
         QCOMPARE(parts.hue->value(), 80);
         QCOMPARE(parts.saturation->value(), 240);
         QCOMPARE(parts.luminance->value(), 120);
-        QCOMPARE(window.currentColor(), QColor(0, 255, 0));
-        const int y = parts.bar->yOf(60);
+        QCOMPARE(window.CurrentColor(), QColor(0, 255, 0));
+        const int y = parts.bar->YOf(60);
         QTest::mouseClick(parts.bar, Qt::LeftButton, {}, QPoint(parts.bar->width() / 2, y));
         QCOMPARE(parts.luminance->value(), 60);
-        QCOMPARE(window.currentColor(), QColor(0, 128, 0));
-        QCOMPARE(parts.swatch->color(), QColor(0, 128, 0));
+        QCOMPARE(window.CurrentColor(), QColor(0, 128, 0));
+        QCOMPARE(parts.swatch->Color(), QColor(0, 128, 0));
         // Keys move the cross and the arrow one step at a time.
         QTest::keyClick(parts.bar, Qt::Key_Up);
         QCOMPARE(parts.luminance->value(), 61);
@@ -752,11 +729,11 @@ void ColorDialogTest::fieldAndBarPickHueSaturationAndLuminance() {
         QCOMPARE(parts.hue->value(), 79);
         QTest::keyClick(parts.field, Qt::Key_Down);
         QCOMPARE(parts.saturation->value(), 239);
-        QCOMPARE(window.currentColor(), QColor(3, 130, 0));
+        QCOMPARE(window.CurrentColor(), QColor(3, 130, 0));
         window.reject();
     });
     form.dialog->Execute();
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
 }
 
 void ColorDialogTest::hlsStaysInItsRanges() {
@@ -819,7 +796,7 @@ void ColorDialogTest::ownerIsBlockedWhileOpenAndGetsFocusBack() {
         }
     });
     QCOMPARE(form.dialog->Execute(), ok);
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QVERIFY(!watcher.blocked);
     QTRY_COMPARE(QApplication::activeWindow(), &form.window);
     QTRY_COMPARE(QApplication::focusWidget(), form.second);
@@ -835,7 +812,7 @@ void ColorDialogTest::withoutOwnerOpensOverTheActiveWindow() {
         window.accept();
     });
     QVERIFY(ownerless.Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QTRY_COMPARE(QApplication::focusWidget(), form.second);
 }
 
@@ -849,13 +826,13 @@ void ColorDialogTest::secondExecuteWhileOpenIsRefused() {
         window.reject();
     });
     QVERIFY(!form.dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QVERIFY(!nested);
     QCOMPARE(form.dialog->Color(), RGB(4, 5, 6));
     // And it opens again once closed.
     DialogDriver again([&](ColorDialogWindow& window) { window.accept(); });
     QVERIFY(form.dialog->Execute());
-    QVERIFY(again.ran());
+    QVERIFY(again.Ran());
 }
 
 void ColorDialogTest::ownerDeletedWhileOpenIsHarmless() {
@@ -864,7 +841,7 @@ void ColorDialogTest::ownerDeletedWhileOpenIsHarmless() {
     owner->show();
     DialogDriver driver([&](ColorDialogWindow&) { delete owner.data(); });
     QVERIFY(!dialog->Execute());
-    QVERIFY(driver.ran());
+    QVERIFY(driver.Ran());
     QVERIFY(!owner);
     QVERIFY(!dialog);
 }
@@ -885,16 +862,14 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
     }
     {
         Form form;
-        DialogDriver driver([&](ColorDialogWindow& window) {
-            const Parts parts(window);
-            QVERIFY(parts.complete());
+        DialogDriver driver([&](ColorDialogWindow& window, const Parts& parts) {
             QTest::mouseClick(parts.define, Qt::LeftButton);
-            window.setCurrentColor(QColor(12, 34, 56));
+            window.SetCurrentColor(QColor(12, 34, 56));
             QTest::mouseClick(parts.add, Qt::LeftButton);
             QTest::mouseClick(parts.ok, Qt::LeftButton);
         });
         QVERIFY(form.dialog->Execute());
-        QVERIFY(driver.ran());
+        QVERIFY(driver.Ran());
     }
     QCoreApplication::processEvents();
     QVERIFY(!QFile::exists(QtSettingsFile()));
@@ -910,10 +885,8 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
     settings.close();
     {
         Form form;
-        DialogDriver driver([&](ColorDialogWindow& window) {
-            const Parts parts(window);
-            QVERIFY(parts.complete());
-            for (int i = 0; i < ColorDialogWindow::kCustomColorCount; ++i) {
+        DialogDriver driver([&](ColorDialogWindow&, const Parts& parts) {
+            for (int i = 0; i < TColorDialog::kCustomColorCount; ++i) {
                 QVERIFY(!Slot(parts.custom, i));
             }
             QTest::mouseClick(parts.define, Qt::LeftButton);
@@ -921,7 +894,7 @@ void ColorDialogTest::nothingIsSavedOrReadBetweenRuns() {
             QTest::mouseClick(parts.ok, Qt::LeftButton);
         });
         QVERIFY(form.dialog->Execute());
-        QVERIFY(driver.ran());
+        QVERIFY(driver.Ran());
     }
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QCOMPARE(settings.readAll(), saved);

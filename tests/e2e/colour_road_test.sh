@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The typical use, step by step: type a line, select part of it, colour it from the colour box,
 # copy, and read the markup from outside the program.
 source "$(dirname "$0")/xsession.sh"

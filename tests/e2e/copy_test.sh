@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Text typed into the real program's field reaches the real clipboard as chat markup, by Ctrl+C,
 # by the copy button and by the context menu, and another program reads it.
 source "$(dirname "$0")/xsession.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The gradient command in the real program: a red line, the dialog opened from the context menu,
 # Blue chosen as the end colour from the keyboard, OK; the copied markup carries one tag for each
 # of the ten cells, and one undo takes the whole gradient back.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The markup paste in the real program: markup another program put on the X clipboard becomes
 # coloured text in the field and copies back as the same markup; text that is not markup gives a
 # message and leaves the field as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program starts in a real X server, shows its window with its caption, and ends with
 # exit code 0 when the window is closed.
 source "$(dirname "$0")/xsession.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests: a private X server with a window manager, the real program in it,
 # and the real clipboard read from outside the program. Source this file.
 set -euo pipefail

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -45,16 +47,28 @@ class InputTest : public QObject {
         QGuiApplication::clipboard()->setMimeData(data);
         QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
     }
-    // A drop from another program, proposed as a move.
-    Qt::DropAction Drop(const QString& text) {
+    // A drop from another program, proposed as a move; `answered` gets the action the field
+    // answered while the drag was over it, which is what the dragging program goes by.
+    Qt::DropAction Drop(const QString& text, Qt::DropAction* answered = nullptr,
+                        Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction) {
         QMimeData data;
         data.setText(text);
+        const QPoint point = field_->viewport()->rect().center();
         // Drop events go to the widget that accepted the drag's entry.
-        QDragEnterEvent enter(field_->viewport()->rect().center(), Qt::CopyAction | Qt::MoveAction,
-                              &data, Qt::LeftButton, Qt::ShiftModifier);
+        QDragEnterEvent enter(point, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(field_->viewport(), &enter);
-        QDropEvent drop(QPointF(field_->viewport()->rect().center()),
-                        Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QDragMoveEvent move(point, possible, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(field_->viewport(), &move);
+        if (answered) {
+            *answered =
+                enter.isAccepted() && move.isAccepted() && enter.dropAction() == move.dropAction()
+                    ? move.dropAction()
+                    : Qt::IgnoreAction;
+        }
+        if (!move.isAccepted()) {
+            return Qt::IgnoreAction;
+        }
+        QDropEvent drop(QPointF(point), possible, &data, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(field_->viewport(), &drop);
         return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     }
@@ -293,6 +307,11 @@ class InputTest : public QObject {
                                               << "";
         QTest::newRow("line break fits") << 252 << "x\r\nyz"
                                          << "x\ny";
+        // Each takes two UTF-16 units and gives one byte, or two units and two bytes.
+        QTest::newRow("emoji past the limit")
+            << 0 << QString::fromUtf8("\U0001F600").repeated(300) << QString(256, u'?');
+        QTest::newRow("CR LF past the limit")
+            << 1 << QStringLiteral("\r\n").repeated(200) << QString(127, u'\n');
         QTest::newRow("line breaks of all kinds") << 0 << "a\rb\nc\r\nd\u2028e\u2029f"
                                                   << "a\nb\nc\nd\ne\nf";
     }
@@ -319,13 +338,65 @@ class InputTest : public QObject {
         QCOMPARE(Bytes(field_->LinesText()), QByteArray("a\r\nb\r\n"));
     }
 
-    void pastedPlainTextHasTheAutomaticColour() {
+    // Plain text, pasted or dropped, looks and copies as typed text: it takes the format that
+    // typing at the insertion point would take, its line breaks too.
+    void plainTextTakesTheTypingFormat_data() {
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<QString>("before");     // typed first; "[...]" is selected at the end
+        QTest::addColumn<TColor>("setForNext");  // set with nothing selected, or 0
+        QTest::addColumn<TColor>("expected");
+        QTest::newRow("paste after black text") << Path::Paste << "x" << TColor(0) << clBlack;
+        QTest::newRow("paste after a colour set for the next text")
+            << Path::Paste << "x" << clRed << clRed;
+        QTest::newRow("paste into the empty field") << Path::Paste << "" << TColor(0) << clBlack;
+        QTest::newRow("paste into the empty field after a colour set")
+            << Path::Paste << "" << clLime << clLime;
+        QTest::newRow("paste over a blue selection")
+            << Path::Paste << "x[b]" << TColor(0) << clBlue;
+        QTest::newRow("drop after black text") << Path::Drop << "x" << TColor(0) << clBlack;
+        QTest::newRow("drop into the empty field") << Path::Drop << "" << TColor(0) << clBlack;
+    }
+    void plainTextTakesTheTypingFormat() {
+        QFETCH(Path, path);
+        QFETCH(QString, before);
+        QFETCH(TColor, setForNext);
+        QFETCH(TColor, expected);
+        field_->SetFontColor(clBlack);
+        const bool selected = before.endsWith(u']');
+        Type(field_, QString(before).remove(u'[').remove(u']'));
+        if (selected) {
+            field_->SetSelStart(field_->GetTextLen() - 1);
+            field_->SetSelLength(1);
+            field_->SetSelAttributesColor(clBlue);
+        }
+        if (setForNext != 0) {
+            field_->SetSelAttributesColor(setForNext);
+        }
+        const int at = field_->SelStart();
+        Enter(path, QStringLiteral("y\nz"));
+        QCOMPARE(field_->toPlainText().mid(field_->toPlainText().size() - 3),
+                 QStringLiteral("y\nz"));
+        // y, the CR and the LF of the break asked one byte at a time, then z
+        for (int byte = at; byte < at + 4; ++byte) {
+            QCOMPARE(ColorAt(field_, byte, 1), expected);
+        }
+        if (at > 0 && !selected) {
+            QCOMPARE(ColorAt(field_, 0, 1), clBlack);
+        }
+    }
+
+    void richTextWithoutAColourOfItsOwnHasTheAutomaticColour() {
         field_->SetFontColor(clBlack);
         Type(field_, QStringLiteral("x"));
-        Paste(QStringLiteral("yz"));
-        QCOMPARE(ColorAt(field_, 0, 1), clBlack);
+        field_->SetSelAttributesColor(clRed);
+        auto* data = new QMimeData;
+        data->setHtml(QStringLiteral("<p>y<span style=\"color:#0000ff\">z</span></p>"));
+        data->setText(QStringLiteral("yz"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field_->toPlainText(), QStringLiteral("xyz"));
         QCOMPARE(ColorAt(field_, 1, 1), clWindowText);
-        QCOMPARE(ColorAt(field_, 2, 1), clWindowText);
+        QCOMPARE(ColorAt(field_, 2, 1), clBlue);
     }
 
     void pastedHtmlGivesItsTextAndTextColours() {
@@ -343,6 +414,62 @@ class InputTest : public QObject {
         field_->SetSelStart(3);
         field_->SetSelLength(1);
         QVERIFY(field_->textCursor().charFormat().font().family() != QStringLiteral("Courier"));
+    }
+
+    // HTML that Qt's reader could not read at once (too deep or too large) enters as plain
+    // text: the data's text/plain if it has one, else the HTML's own text; in the typing colour.
+    void htmlTooDeepOrTooLargeEntersAsPlainText_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<TColor>("colour");
+        const auto nested = [](int depth, const QString& inner) {
+            return QStringLiteral("<div>").repeated(depth) + inner +
+                   QStringLiteral("</div>").repeated(depth);
+        };
+        const QString lime = QStringLiteral("<span style=\"color:#00ff00\">ab</span>");
+        QTest::newRow("64 levels are read") << nested(63, lime) << ""
+                                            << "ab" << clLime;
+        QTest::newRow("65 levels are not") << nested(64, lime) << ""
+                                           << "ab" << clRed;
+        QTest::newRow("unclosed elements nest too")
+            << QStringLiteral("<b>").repeated(70) + lime << ""
+            << "ab" << clRed;
+        QTest::newRow("too deep, with plain text") << nested(65, lime) << "cd"
+                                                   << "cd" << clRed;
+        QTest::newRow("16 K characters are read")
+            << lime + "<!--" + QString(16 * 1024 - 7 - lime.size(), u'x') + "-->"
+            << ""
+            << "ab" << clLime;
+        QTest::newRow("more are not")
+            << lime + "<!--" + QString(16 * 1024 - 6 - lime.size(), u'x') + "-->"
+            << ""
+            << "ab" << clRed;
+        QTest::newRow("the HTML's text")
+            << nested(65,
+                      "<html><head><title>T</title><style>p { color: blue }</style></head>"
+                      "<body><p>a &amp;  b</p>\n<p>c<br>d&#xAC00;<img src=\"x.png\"></p>"
+                      "<script>e</script><ul><li>f</li><li>g&lt;</li></ul></body></html>")
+            << ""
+            << "a & b\nc\nd가\nf\ng<" << clRed;
+    }
+    void htmlTooDeepOrTooLargeEntersAsPlainText() {
+        QFETCH(QString, html);
+        QFETCH(QString, plain);
+        QFETCH(QString, kept);
+        QFETCH(TColor, colour);
+        field_->SetFontColor(clBlack);
+        field_->SetSelAttributesColor(clRed);
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        if (!plain.isEmpty()) {
+            data->setText(plain);
+        }
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field_->toPlainText(), kept);
+        QCOMPARE(ColorAt(field_, 0, 1), colour);
+        QCOMPARE(ColorAt(field_, 1, 1), colour);
     }
 
     void pastedTableGivesItsCellsAsLines() {
@@ -375,18 +502,31 @@ class InputTest : public QObject {
         QCOMPARE(ColorAt(field_, 0, 1), clWindowText);
     }
 
+    // The program a move came from deletes its text whatever the field took, so a drop from
+    // another program is taken as a copy, and answered as one while the drag is still over the
+    // field.
     void dropFromOutsideIsCutAndTakenAsACopy() {
-        QCOMPARE(Drop(QStringLiteral("가나")), Qt::MoveAction);
+        Qt::DropAction answered = Qt::IgnoreAction;
+        QCOMPARE(Drop(QStringLiteral("가나"), &answered), Qt::CopyAction);
+        QCOMPARE(answered, Qt::CopyAction);
         QCOMPARE(field_->toPlainText(), QStringLiteral("가나"));
         field_->selectAll();
         QTest::keyClick(field_, Qt::Key_Delete);
 
         Type(field_, QString(254, u'a'));
-        QCOMPARE(Drop(QStringLiteral("가나")), Qt::CopyAction);
+        QCOMPARE(Drop(QStringLiteral("가나"), &answered), Qt::CopyAction);
+        QCOMPARE(answered, Qt::CopyAction);
         const QString text = field_->toPlainText();
         QCOMPARE(text.size(), 255);
         QCOMPARE(text.count(u'가'), 1);
         QCOMPARE(field_->GetTextLen(), 256);
+    }
+
+    void dragThatAllowsOnlyAMoveIsRefused() {
+        Qt::DropAction answered = Qt::CopyAction;
+        QCOMPARE(Drop(QStringLiteral("ab"), &answered, Qt::MoveAction), Qt::IgnoreAction);
+        QCOMPARE(answered, Qt::IgnoreAction);
+        QCOMPARE(field_->GetTextLen(), 0);
     }
 
     // Needs a windowing system with drag and drop: run in an X server (field_tests_drag).
@@ -421,6 +561,27 @@ class InputTest : public QObject {
         QTRY_COMPARE(field_->GetTextLen(), 256);
         QCOMPARE(field_->toPlainText(),
                  QString(4, u'a') + QStringLiteral("가나") + QString(248, u'a'));
+    }
+
+    // Needs a windowing system with drag and drop: run in an X server (field_tests_drag).
+    // The other program ends the drag as the field answered it while the drag was over it.
+    void dropFromAnotherProgramThatDoesNotFitLeavesItsText() {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QSKIP("The offscreen platform has no drag and drop");
+        }
+        Type(field_, QString(250, u'a'));
+        QWidget* viewport = field_->viewport();
+        const QPoint target = viewport->mapToGlobal(viewport->rect().center());
+        QProcess source;
+        source.start(QStringLiteral(CHATCOLOR_DRAG_SOURCE),
+                     {QString(40, u'b'), QString::number(target.x()), QString::number(target.y())});
+        QVERIFY(source.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(source.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(source.exitCode(), 0);
+        QCOMPARE(source.readAllStandardOutput().trimmed(), QByteArray("copy"));
+        QCOMPARE(field_->toPlainText().count(u'b'), 6);
+        QCOMPARE(field_->toPlainText().count(u'a'), 250);
+        QVERIFY(field_->toPlainText().contains(QString(6, u'b')));
     }
 
     void inputMethodSyllablesEnterTheField() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -74,7 +75,9 @@ class TextModelTest : public QObject {
         QTest::newRow("second line") << "안\nab" << 4 << 2 << "ab" << 4 << 2;
         // Between CR and LF: rounded down to the end of the line before the break.
         QTest::newRow("start between CR and LF") << "안\nab" << 3 << 2 << breakChar << 2 << 2;
-        QTest::newRow("end between CR and LF") << "안\nab" << 0 << 3 << "안" << 0 << 2;
+        // Ending between CR and LF: the selection takes the whole break.
+        QTest::newRow("end between CR and LF") << "안\nab" << 0 << 3 << "안" + breakChar << 0 << 4;
+        QTest::newRow("one byte of a line break") << "안\nab" << 2 << 1 << breakChar << 2 << 2;
     }
     void selectionInBytes() {
         QFETCH(QString, typed);
@@ -271,21 +274,55 @@ class TextModelTest : public QObject {
         QCOMPARE(ColorAt(field_, 2, 1), clRed);
     }
 
-    void lineBreakCellsReadTheColourOfTheTextBeforeThem() {
+    // A line break is a cell like any other: it keeps the colour it was typed in, reads back in
+    // it through either of its two positions, and takes the colour given to a selection that
+    // holds it.
+    void lineBreakCellsReadTheirOwnColour() {
+        field_->SetFontColor(clBlack);
+        Type(field_, QStringLiteral("가x"));
+        field_->SetSelAttributesColor(clRed);
+        Type(field_, QStringLiteral("\n"));
+        field_->SetSelAttributesColor(clNavy);
+        Type(field_, QStringLiteral("다y"));
+        QCOMPARE(Bytes(field_->LinesText()), QByteArray("\xB0\xA1x\r\n\xB4\xD9y\r\n"));
+        // 가, x, CR, LF, 다, y as the copy command asks them.
+        const int start[] = {0, 2, 3, 4, 5, 7};
+        const int length[] = {2, 1, 1, 1, 2, 1};
+        const TColor expected[] = {clBlack, clBlack, clRed, clRed, clNavy, clNavy};
+        for (int cell = 0; cell < 6; ++cell) {
+            QCOMPARE(ColorAt(field_, start[cell], length[cell]), expected[cell]);
+        }
+        QCOMPARE(ColorAt(field_, 3, 2), clRed);
+        // Either byte of the break selects all of it.
+        field_->SetSelStart(4);
+        field_->SetSelLength(1);
+        QCOMPARE(field_->SelStart(), 3);
+        QCOMPARE(field_->SelLength(), 2);
+
+        field_->SetSelStart(2);
+        field_->SetSelLength(5);
+        field_->SetSelAttributesColor(clLime);
+        QCOMPARE(ColorAt(field_, 3, 1), clLime);
+        QCOMPARE(ColorAt(field_, 4, 1), clLime);
+        field_->SetSelStart(3);
+        field_->SetSelLength(2);
+        field_->SetSelAttributesColor(clWindowText);
+        QCOMPARE(ColorAt(field_, 3, 1), clWindowText);
+        QCOMPARE(ColorAt(field_, 2, 1), clLime);
+        QCOMPARE(ColorAt(field_, 5, 2), clLime);
+    }
+
+    void lineBreakTypedAtALineStartTakesTheTypingFormatThere() {
         field_->SetFontColor(clBlack);
         Type(field_, QStringLiteral("ab"));
         field_->SetSelStart(0);
         field_->SetSelLength(2);
         field_->SetSelAttributesColor(clRed);
-        QTest::keyClick(field_, Qt::Key_End);
-        Type(field_, QStringLiteral("\n"));
         QTest::keyClick(field_, Qt::Key_Home, Qt::ControlModifier);
         Type(field_, QStringLiteral("\n"));
-        QCOMPARE(Bytes(field_->LinesText()), QByteArray("\r\nab\r\n\r\n"));
-        // CR and LF of the empty first line, then a, b, CR and LF after the red text.
-        const TColor expected[] = {clBlack, clBlack, clRed, clRed, clRed, clRed};
-        for (int cell = 0; cell < 6; ++cell) {
-            QCOMPARE(ColorAt(field_, cell, 1), expected[cell]);
+        QCOMPARE(Bytes(field_->LinesText()), QByteArray("\r\nab\r\n"));
+        for (int byte = 0; byte < 4; ++byte) {
+            QCOMPARE(ColorAt(field_, byte, 1), clRed);
         }
     }
 

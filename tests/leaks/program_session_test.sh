@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program, built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
 # from start to close: type Latin and Hangul text, colour part of it through the colour box, copy
 # it, open and close the information message, close the window. It must end with exit code 0

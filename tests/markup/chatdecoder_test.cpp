@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "markup/chatdecoder.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,10 @@ std::string Describe(const std::optional<Runs>& runs) {
     return text;
 }
 
-std::string TagsOf(const Runs& runs) {
+std::string TagsOf(const Runs& runs, char separator = kFullStop) {
     std::string markup;
     for (const ChatRun& run : runs) {
-        markup += MakeChatTag(run.text, run.color);
+        markup += MakeChatTag(run.text, run.color, separator);
     }
     return markup;
 }
@@ -172,12 +173,10 @@ TEST(DecodeChatMarkup, AmbiguousMarkupReadsAsTagsThatGiveItBack) {
         EXPECT_EQ(Describe(runs), Describe(c.runs)) << c.markup;
         EXPECT_EQ(TagsOf(*runs), c.markup);
     }
-    SetDecimalSeparator(',');
     const std::string comma = "[charname:a;0.5 0 0][charname:b;0,5 0 0]";
     const auto runs = DecodeChatMarkup(comma, ',');
     EXPECT_EQ(Describe(runs), Describe(Runs{{"a;0.5 0 0][charname:b", clMaroon}}));
-    EXPECT_EQ(TagsOf(*runs), comma);
-    SetDecimalSeparator('.');
+    EXPECT_EQ(TagsOf(*runs, ','), comma);
 }
 
 TEST(DecodeChatMarkup, AFractionOnlyOtherWritersUseStillReads) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "markup/chatmarkup.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,7 @@ TEST(MakeChatTag, ColourPartsOfTheStandardColours) {
 }
 
 TEST(MakeChatTag, UsesTheDecimalSeparator) {
-    SetDecimalSeparator(',');
-    EXPECT_EQ(MakeChatTag("a", clSilver), "[charname:a;0,75 0,75 0,75]");
-    SetDecimalSeparator('.');
+    EXPECT_EQ(MakeChatTag("a", clSilver, ','), "[charname:a;0,75 0,75 0,75]");
 }
 
 TEST(EncodeChatMarkup, WorkedExamples) {

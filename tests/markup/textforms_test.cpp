@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "markup/textforms.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,6 @@
 #include <string>
 
 namespace {
-
-struct SeparatorGuard {
-    explicit SeparatorGuard(char separator) { SetDecimalSeparator(separator); }
-    ~SeparatorGuard() { SetDecimalSeparator('.'); }
-};
 
 TEST(ColorCaption, WritesRedGreenBlueInDecimal) {
     const struct {
@@ -71,11 +67,10 @@ TEST(ChannelText, AllChannelValuesFollowTheRoundingAndTheNumberForm) {
 }
 
 TEST(ChannelText, UsesTheDecimalSeparator) {
-    SeparatorGuard comma(',');
-    EXPECT_EQ(ChannelText(128), "0,5");
-    EXPECT_EQ(ChannelText(192), "0,75");
-    EXPECT_EQ(ChannelText(0), "0");
-    EXPECT_EQ(ChannelText(255), "1");
+    EXPECT_EQ(ChannelText(128, ','), "0,5");
+    EXPECT_EQ(ChannelText(192, ','), "0,75");
+    EXPECT_EQ(ChannelText(0, ','), "0");
+    EXPECT_EQ(ChannelText(255, ','), "1");
 }
 
 TEST(DecimalSeparatorFromSymbol, OneByteOrElseAFullStop) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/session/fieldmodel.h"
 
 #include <algorithm>
@@ -98,17 +99,11 @@ TColor FieldModel::SelectionColor() const {
     if (!HasSelection()) {
         return pending ? *pending : RuleColorAt(position);
     }
-    for (int i = SelStart(); i < SelEnd(); ++i) {
-        if (!cells[static_cast<std::size_t>(i)].IsLineBreak()) {
-            return cells[static_cast<std::size_t>(i)].color;
-        }
-    }
-    return RuleColorAt(SelStart());
+    return cells[static_cast<std::size_t>(SelStart())].color;
 }
 
 TColor FieldModel::ObservedColor(int cell) const {
-    const Cell& c = cells[static_cast<std::size_t>(cell)];
-    return c.IsLineBreak() ? RuleColorAt(cell) : c.color;
+    return cells[static_cast<std::size_t>(cell)].color;
 }
 
 void FieldModel::Select(int newAnchor, int newPosition) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -11,9 +12,8 @@
 // An independent model of the text field, kept in step with the real one action by action.
 //
 // The text is a list of cells of code page 949: one byte, two bytes for any other character,
-// or a line break ("\r\n"). Each cell carries the colour of its own character format; for a
-// line break that is the colour of the break character itself, which the field never reports
-// directly (a line break reads as the colour typing at its line's end would take).
+// or a line break ("\r\n"). Each cell carries the colour of its own character format, which is
+// the colour the field reports for it; for a line break that of the break character itself.
 //
 // Positions count cells: the caret before cell i is position i. The field's document counts
 // the same way (one position per character, every character of the code page being a single
@@ -78,8 +78,8 @@ class FieldModel {
     // line reads as the break before it (the first line as its start's format); the empty
     // field has the default colour.
     TColor RuleColorAt(int at) const;
-    // What the field reports as the selection's colour: the first selected character's, or
-    // with nothing (or only line breaks) selected what typing there takes.
+    // What the field reports as the selection's colour: the first selected cell's, or with
+    // nothing selected what typing there takes.
     TColor SelectionColor() const;
     // The colour the walk of the copy command reads for a cell.
     TColor ObservedColor(int cell) const;

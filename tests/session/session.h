@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,12 +71,33 @@ class Session {
         QColor openedWith;
     };
 
+    // How often an action comes against the others open where the focus is: a number, or one
+    // the session works out as it goes.
+    class Weight {
+      public:
+        constexpr Weight(int fixed) : fixed_(fixed) {}
+        constexpr Weight(int (Session::*now)() const) : now_(now) {}
+        int Of(const Session& session) const { return now_ ? (session.*now_)() : fixed_; }
+
+      private:
+        int fixed_ = 0;
+        int (Session::*now_)() const = nullptr;
+    };
+
+    // One thing the user may do: the name the reports give it, its weight, and the doing.
+    struct Action {
+        const char* name;
+        Weight weight;
+        void (Session::*run)();
+    };
+
     // Choosing and running actions.
+    static std::span<const Action> ActionsAt(Focus focus);
     void Step();
-    void StepInField();
-    void StepInBox();
-    void StepInList();
     int Pick(std::initializer_list<int> weights);
+    int Pick(const std::vector<int>& weights);
+    int DeletingWeight() const;
+    int DeleteWeight() const;
     int Uniform(int n);
     bool Chance(int percent) { return Uniform(100) < percent; }
     void Note(const QString& description);
@@ -92,26 +115,69 @@ class Session {
     std::optional<QColor> RandomAnswer();
     bool WaitForWindowAndFocus();
 
-    // What the actions are.
+    // The actions in the field.
+    void TypeAscii();
+    void TypeHangul();
+    void TypeOtherCharacter();
+    void InputMethod();
+    void Enter();
+    void LineFeed();
+    void Backspace();
+    void Delete();
+    void Arrow();
+    void HomeEnd();
+    void LineOrWordMove();
+    void SelectAll();
+    void ClickInField() { PlaceCaretByClick(false); }
+    void ShiftClickInField() { PlaceCaretByClick(true); }
+    void DragInField();
+    void PastePlain();
+    void PasteHtml();
+    void Cut();
+    void TabToBox();
+    void ClickBox();
+    void ColorButton();
+    void Background() { ChooseBackground(Chance(40)); }
+    void Undo() { StepHistory(false); }
+    void Redo() { StepHistory(true); }
+    void CopyAnyWay() { Copy(Uniform(3), false); }
+    void CopyPerhapsHeldOpen() { Copy(Uniform(3), Chance(30)); }
+    void SeldomUsed();
+
+    // The actions in the colour box, and in its open list.
+    void BoxTypeAhead();
+    void BoxArrow();
+    void BoxBackspace();
+    void BoxTab();
+    void BoxOpenListByKey();
+    void BoxOtherKey();
+    void BoxTypeOtherCharacter();
+    void BoxInputMethod();
+    void BoxCtrlKey();
+    void CopyByButton() { Copy(1, false); }
+    void ListArrow();
+    void ListTypeAhead();
+    void ListBackspace() { PressInList(Qt::Key_Backspace, "Backspace", QStringLiteral("\b")); }
+    void ListEnter() { PressInList(Qt::Key_Return, "Enter", QStringLiteral("\r")); }
+    void ListEscape() { PressInList(Qt::Key_Escape, "Escape", QStringLiteral("\x1b")); }
+    void ListTab() { PressInList(Qt::Key_Tab, "Tab", QStringLiteral("\t")); }
+    void ListSpace() { PressInList(Qt::Key_Space, "Space", QStringLiteral(" ")); }
+    void ClickListEntry();
+
+    // What the actions share, and what the model makes of them.
     void TypeCharacter(const QString& character);
     void TypeInField(const QString& character);
     void TypeInBox(const std::optional<std::string>& bytes, bool opensListWhenLeft = false);
     void ColorBoxChange();
     void BoxKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text);
     void ListKey(Qt::Key key, const QString& text);
-    void InputMethod();
-    void PastePlain();
-    void PasteHtml();
-    void ClickInField(bool extend);
-    void DragInField();
-    void ClickBox();
-    void ClickListEntry();
-    void ColorButton();
-    void Background(bool byMenu);
+    void PressInList(Qt::Key key, const char* keyName, const QString& text);
+    void PlaceCaretByClick(bool extend);
+    void ChooseBackground(bool byMenu);
     void Copy(int how, bool failing);
     void ContextMenu(int item);
     void Help();
-    void Undo(bool redo);
+    void StepHistory(bool redo);
     void ModelCopy(bool failing);
 
     // Checks after every action.
@@ -148,6 +214,7 @@ class Session {
     std::uint64_t seed_;
     std::mt19937_64 random_;
     int index_ = 0;
+    const char* action_ = "opening the form";
     std::deque<QString> recent_;
     std::optional<QString> failure_;
     std::map<std::string, int> counts_;

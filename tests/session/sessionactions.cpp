@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/session/session.h"
 
 #include <QAbstractItemView>
@@ -195,8 +196,8 @@ void Session::PastePlain() {
              .arg(Printable(text.left(40))));
     QGuiApplication::clipboard()->setText(text);
     Key(Qt::Key_V, Qt::ControlModifier);
-    // Pasted text has no colour of its own; only the limit applies, not the key-press handler.
-    fieldModel_.Insert(model::FieldPieces(text, model::Tint::Automatic));
+    // Pasted plain text takes the typing colour; only the limit applies, not the key-press handler.
+    fieldModel_.Insert(model::FieldPieces(text, model::Tint::Insertion));
 }
 
 void Session::PasteHtml() {
@@ -214,7 +215,7 @@ void Session::PasteHtml() {
     CheckReplacedOnly(before);
 }
 
-void Session::ClickInField(bool extend) {
+void Session::PlaceCaretByClick(bool extend) {
     const std::vector<int> visible = VisiblePositions();
     if (visible.empty()) {
         return;
@@ -333,7 +334,7 @@ void Session::ColorButton() {
     }
 }
 
-void Session::Background(bool byMenu) {
+void Session::ChooseBackground(bool byMenu) {
     const std::optional<QColor> answer = RandomAnswer();
     Count(byMenu ? "background by the menu" : "background by Ctrl+B");
     Note(QStringLiteral("background %1, %2")
@@ -404,7 +405,7 @@ void Session::Help() {
     }
 }
 
-void Session::Undo(bool redo) {
+void Session::StepHistory(bool redo) {
     const int how = redo ? Uniform(2) : 0;
     Count(redo ? "redo" : "undo");
     Note(redo ? (how == 0 ? QStringLiteral("Ctrl+Shift+Z") : QStringLiteral("Ctrl+Y"))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,7 +13,7 @@ namespace {
 // How the next colour dialog opened, and what it was answered.
 struct DialogAnswer {
     QColor openedWith;
-    ColorDialogWindow::CustomColors customAtOpening;
+    ColorDialogWindow::CustomColorSlots customAtOpening;
     bool shown = false;
 };
 
@@ -23,13 +24,13 @@ DialogAnswer* AnswerColorDialog(std::optional<QColor> color,
     auto* answer = new DialogAnswer;
     WhenModalShows<ColorDialogWindow>([answer, color, act](ColorDialogWindow* window) {
         answer->shown = true;
-        answer->openedWith = window->currentColor();
-        answer->customAtOpening = window->customColors();
+        answer->openedWith = window->CurrentColor();
+        answer->customAtOpening = window->CustomColors();
         if (act) {
             act(window);
         }
         if (color) {
-            window->setCurrentColor(*color);
+            window->SetCurrentColor(*color);
             window->accept();
         } else {
             window->reject();
@@ -45,11 +46,11 @@ DialogAnswer* AnswerColorDialog(std::optional<QColor> color,
 class ColourCommandsTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* field() { return Form1->RichEdit; }
+    TRichEdit* Field() { return Form1->RichEdit; }
     TColor ColourAt(int start, int length) {
-        field()->SetSelStart(start);
-        field()->SetSelLength(length);
-        return field()->SelAttributesColor();
+        Field()->SetSelStart(start);
+        Field()->SetSelLength(length);
+        return Field()->SelAttributesColor();
     }
 
   private slots:
@@ -59,10 +60,10 @@ class ColourCommandsTest : public QObject {
     void typingRAtStartChoosesRedForTheCaret() {
         QTest::keyClick(Form1->ColorBox, Qt::Key_R);
         QCOMPARE(Form1->ColorBox->Selected(), clRed);
-        QCOMPARE(QApplication::focusWidget(), field());
-        QCOMPARE(field()->LinesText(), std::string());
+        QCOMPARE(QApplication::focusWidget(), Field());
+        QCOMPARE(Field()->LinesText(), std::string());
         QCOMPARE(Form1->ColorDialog->Color(), clRed);
-        QTest::keyClicks(field(), "ab");
+        QTest::keyClicks(Field(), "ab");
         QCOMPARE(ColourAt(0, 2), clRed);
     }
 
@@ -74,16 +75,16 @@ class ColourCommandsTest : public QObject {
     }
 
     void choosingAColourWithTextSelectedColoursItAndKeepsItSelected() {
-        field()->setFocus();
-        QTest::keyClicks(field(), "abcd");
-        field()->SetSelStart(1);
-        field()->SetSelLength(2);
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "abcd");
+        Field()->SetSelStart(1);
+        Field()->SetSelLength(2);
         Form1->ColorBox->setFocus();
         QTest::keyClicks(Form1->ColorBox, "blu");
         QCOMPARE(Form1->ColorBox->Selected(), clBlue);
-        QCOMPARE(field()->SelStart(), 1);
-        QCOMPARE(field()->SelLength(), 2);
-        QCOMPARE(QApplication::focusWidget(), field());
+        QCOMPARE(Field()->SelStart(), 1);
+        QCOMPARE(Field()->SelLength(), 2);
+        QCOMPARE(QApplication::focusWidget(), Field());
         QCOMPARE(ColourAt(0, 1), clBlack);
         QCOMPARE(ColourAt(1, 2), clBlue);
         QCOMPARE(ColourAt(3, 1), clBlack);
@@ -91,31 +92,31 @@ class ColourCommandsTest : public QObject {
     }
 
     void withNothingSelectedOnlyTheNextTypedTextTakesTheColour() {
-        field()->setFocus();
-        QTest::keyClicks(field(), "ab");
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "ab");
         Form1->ColorBox->setFocus();
         QTest::keyClick(Form1->ColorBox, Qt::Key_L);  // Lime
-        QTest::keyClicks(field(), "cd");
+        QTest::keyClicks(Field(), "cd");
         QCOMPARE(ColourAt(0, 2), clBlack);
         QCOMPARE(ColourAt(2, 2), clLime);
     }
 
     void backspaceInTheColourBoxAppliesTheColourAgain() {
-        field()->setFocus();
-        QTest::keyClicks(field(), "abcd");
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "abcd");
         Form1->ColorBox->SetSelected(clRed);  // from code: no change event, nothing applied
         QCOMPARE(ColourAt(0, 4), clBlack);
-        field()->SetSelStart(0);
-        field()->SetSelLength(4);
+        Field()->SetSelStart(0);
+        Field()->SetSelLength(4);
         Form1->ColorBox->setFocus();
         QTest::keyClick(Form1->ColorBox, Qt::Key_Backspace);
-        QCOMPARE(QApplication::focusWidget(), field());
+        QCOMPARE(QApplication::focusWidget(), Field());
         QCOMPARE(ColourAt(0, 4), clRed);
     }
 
     void colourButtonWithAStandardColourSelectsItsEntry() {
-        field()->setFocus();
-        QTest::keyClicks(field(), "ab");
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "ab");
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 0, 0)));
         Form1->btnColor->click();
         QVERIFY(answer->shown);
@@ -142,13 +143,13 @@ class ColourCommandsTest : public QObject {
     }
 
     void newEntryReachesTheTextOnlyWhenTheUserChoosesIt() {
-        field()->setFocus();
-        QTest::keyClicks(field(), "abcd");
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "abcd");
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
         Form1->btnColor->click();
         QCOMPARE(ColourAt(0, 4), clBlack);
-        field()->SetSelStart(0);
-        field()->SetSelLength(4);
+        Field()->SetSelStart(0);
+        Field()->SetSelLength(4);
         Form1->ColorBox->setFocus();
         QTest::keyClick(Form1->ColorBox, Qt::Key_Backspace);
         QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
@@ -157,8 +158,8 @@ class ColourCommandsTest : public QObject {
 
     void cancelChangesNothing() {
         std::unique_ptr<DialogAnswer> added(AnswerColorDialog(QColor(10, 20, 30), [](auto* window) {
-            window->setCurrentColor(QColor(1, 2, 3));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(1, 2, 3));
+            window->AddCurrentToCustomColors();
         }));
         Form1->btnColor->click();
         const int count = Form1->ColorBox->Colors().Count();
@@ -167,8 +168,8 @@ class ColourCommandsTest : public QObject {
         const auto custom = Form1->ColorDialog->CustomColors();
 
         std::unique_ptr<DialogAnswer> cancelled(AnswerColorDialog(std::nullopt, [](auto* window) {
-            window->setCurrentColor(QColor(200, 100, 50));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(200, 100, 50));
+            window->AddCurrentToCustomColors();
         }));
         Form1->btnColor->click();
         QVERIFY(cancelled->shown);
@@ -180,16 +181,16 @@ class ColourCommandsTest : public QObject {
 
     void customColoursAreKeptOnOkAndSharedByBothCommands() {
         std::unique_ptr<DialogAnswer> kept(AnswerColorDialog(QColor(9, 9, 9), [](auto* window) {
-            window->setCurrentColor(QColor(1, 2, 3));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(1, 2, 3));
+            window->AddCurrentToCustomColors();
         }));
         Form1->btnColor->click();
-        field()->setFocus();
+        Field()->setFocus();
         std::unique_ptr<DialogAnswer> lost(AnswerColorDialog(std::nullopt, [](auto* window) {
-            window->setCurrentColor(QColor(4, 5, 6));
-            window->addCurrentToCustomColors();
+            window->SetCurrentColor(QColor(4, 5, 6));
+            window->AddCurrentToCustomColors();
         }));
-        QTest::keyClick(field(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(Field(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(lost->shown);
         QCOMPARE(lost->customAtOpening[0], std::optional<QColor>(QColor(1, 2, 3)));
         QCOMPARE(lost->customAtOpening[1], std::optional<QColor>());
@@ -208,14 +209,14 @@ class ColourCommandsTest : public QObject {
     }
 
     void ctrlBInTheFieldSetsTheBackground() {
-        field()->setFocus();
-        QTest::keyClicks(field(), "ab");
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "ab");
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(0, 0, 128)));
-        QTest::keyClick(field(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(Field(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(answer->shown);
-        QCOMPARE(field()->Color(), clNavy);
+        QCOMPARE(Field()->Color(), clNavy);
         QCOMPARE(ColourAt(0, 2), clBlack);
-        QCOMPARE(field()->LinesText(), std::string("ab\r\n"));
+        QCOMPARE(Field()->LinesText(), std::string("ab\r\n"));
     }
 
     void backgroundCommandOpensWithTheColourPickedAtTheColourButton() {
@@ -224,11 +225,11 @@ class ColourCommandsTest : public QObject {
         std::unique_ptr<DialogAnswer> background(AnswerColorDialog(std::nullopt));
         Form1->N3->trigger();
         QCOMPARE(background->openedWith, QColor(255, 128, 0));
-        QCOMPARE(field()->Color(), 0x575757);
+        QCOMPARE(Field()->Color(), 0x575757);
     }
 
     void backgroundCommandWithTheCurrentBackgroundSendsNothing() {
-        QSignalSpy applied(field(), &TRichEdit::ColorApplied);
+        QSignalSpy applied(Field(), &TRichEdit::ColorApplied);
         std::unique_ptr<DialogAnswer> same(AnswerColorDialog(QColor(0x57, 0x57, 0x57)));
         Form1->N3->trigger();
         QVERIFY(same->shown);
@@ -236,12 +237,12 @@ class ColourCommandsTest : public QObject {
         std::unique_ptr<DialogAnswer> other(AnswerColorDialog(QColor(0x10, 0x20, 0x30)));
         Form1->N3->trigger();
         QCOMPARE(applied.count(), 1);
-        QCOMPARE(field()->Color(), RGB(0x10, 0x20, 0x30));
+        QCOMPARE(Field()->Color(), RGB(0x10, 0x20, 0x30));
     }
 
     void aFullColourBoxIsReportedAndLeftWithNoEntrySelected() {
-        field()->setFocus();
-        QTest::keyClicks(field(), "ab");
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "ab");
         Form1->ColorBox->SetCapacity(Form1->ColorBox->Colors().Count());
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
         Form1->btnColor->click();
@@ -253,7 +254,7 @@ class ColourCommandsTest : public QObject {
         Form1->ColorBox->setFocus();
         QTest::keyClick(Form1->ColorBox, Qt::Key_R);
         QCOMPARE(Form1->ColorBox->Selected(), clRed);
-        QTRY_COMPARE(QApplication::focusWidget(), field());
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
     }
 
     void ctrlBInTheColourBoxDoesNothing() {

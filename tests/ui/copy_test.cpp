@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "tests/ui/formfixture.h"
@@ -7,13 +9,13 @@
 class CopyTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* field() { return Form1->RichEdit; }
+    TRichEdit* Field() { return Form1->RichEdit; }
 
     // Types `text` into the field and gives the bytes [start, start + length) the colour.
     void Colour(int start, int length, TColor color) {
-        field()->SetSelStart(start);
-        field()->SetSelLength(length);
-        field()->SetSelAttributesColor(color);
+        Field()->SetSelStart(start);
+        Field()->SetSelLength(length);
+        Field()->SetSelAttributesColor(color);
     }
 
   private slots:
@@ -50,43 +52,43 @@ class CopyTest : public QObject {
         QFETCH(QList<int>, runs);
         QFETCH(QByteArray, markup);
         RecordingClipboard clipboard;
-        field()->setFocus();
-        TypeText(field(), text);
+        Field()->setFocus();
+        TypeText(Field(), text);
         for (int i = 0; i + 2 < runs.size(); i += 3) {
             Colour(runs[i], runs[i + 1], runs[i + 2]);
         }
         Form1->btnCopy->click();
         QCOMPARE(clipboard.writes.size(), size_t{1});
         QCOMPARE(QByteArray::fromStdString(clipboard.writes[0]), markup);
-        QCOMPARE(field()->SelStart(), 0);
-        QCOMPARE(field()->SelLength(), field()->GetTextLen());
-        QCOMPARE(QApplication::focusWidget(), field());
+        QCOMPARE(Field()->SelStart(), 0);
+        QCOMPARE(Field()->SelLength(), Field()->GetTextLen());
+        QCOMPARE(QApplication::focusWidget(), Field());
     }
 
     void ctrlCInTheFieldCopiesTheWholeTextAsMarkup() {
         RecordingClipboard clipboard;
-        field()->setFocus();
-        TypeText(field(), "abcd");
+        Field()->setFocus();
+        TypeText(Field(), "abcd");
         Colour(2, 2, clRed);
-        field()->SetSelStart(1);
-        field()->SetSelLength(2);
-        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+        Field()->SetSelStart(1);
+        Field()->SetSelLength(2);
+        QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard.writes,
                  (std::vector<std::string>{"[charname:ab;0 0 0][charname:cd;1 0 0]"}));
-        QCOMPARE(field()->SelStart(), 0);
-        QCOMPARE(field()->SelLength(), 4);
+        QCOMPARE(Field()->SelStart(), 0);
+        QCOMPARE(Field()->SelLength(), 4);
         // Copying again at once gives the same markup.
-        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard.writes.size(), size_t{2});
         QCOMPARE(clipboard.writes[1], clipboard.writes[0]);
     }
 
     void ctrlCWithOtherModifiersOrInTheColourBoxCopiesNothing() {
         RecordingClipboard clipboard;
-        field()->setFocus();
-        TypeText(field(), "ab");
-        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        Field()->setFocus();
+        TypeText(Field(), "ab");
+        QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
         Form1->ColorBox->setFocus();
         QTest::keyClick(Form1->ColorBox, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(clipboard.writes.empty());
@@ -94,26 +96,26 @@ class CopyTest : public QObject {
 
     void contextMenuItemCopies() {
         RecordingClipboard clipboard;
-        field()->setFocus();
-        TypeText(field(), "xy");
+        Field()->setFocus();
+        TypeText(Field(), "xy");
         Form1->N1->trigger();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:xy;0 0 0]"}));
     }
 
     void focusInTheColourBoxEndsInTheField() {
         RecordingClipboard clipboard;
-        field()->setFocus();
-        TypeText(field(), "ab");
+        Field()->setFocus();
+        TypeText(Field(), "ab");
         Form1->ColorBox->setFocus();
         Form1->btnCopy->click();
-        QCOMPARE(QApplication::focusWidget(), field());
+        QCOMPARE(QApplication::focusWidget(), Field());
         QCOMPARE(clipboard.writes.size(), size_t{1});
     }
 
     void automaticColourGivesItsIndexAsRed() {
         RecordingClipboard clipboard;
-        field()->setFocus();
-        TypeText(field(), "ab");
+        Field()->setFocus();
+        TypeText(Field(), "ab");
         Colour(0, 2, clWindowText);
         Form1->btnCopy->click();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:ab;0.03 0 0]"}));
@@ -121,18 +123,59 @@ class CopyTest : public QObject {
 
     void lineBreaksInsideTheTextStayInTheMarkup() {
         RecordingClipboard clipboard;
-        field()->setFocus();
-        TypeText(field(), "ab");
-        QTest::keyClick(field(), Qt::Key_J, Qt::ControlModifier);
-        TypeText(field(), "cd");
-        QCOMPARE(field()->LinesText(), std::string("ab\r\ncd\r\n"));
+        Field()->setFocus();
+        TypeText(Field(), "ab");
+        QTest::keyClick(Field(), Qt::Key_J, Qt::ControlModifier);
+        TypeText(Field(), "cd");
+        QCOMPARE(Field()->LinesText(), std::string("ab\r\ncd\r\n"));
         Form1->btnCopy->click();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:ab\r\ncd;0 0 0]"}));
     }
 
+    // Roads through the field as a user takes them: text typed and pasted, colours chosen in the
+    // colour box, "\n" a line break typed with Ctrl+J; "|Red|" chooses a colour with nothing
+    // selected,
+    // "<...>" pastes plain text from another program.
+    void whatTheFieldShowsIsWhatTheMarkupCarries_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QByteArray>("markup");
+        QTest::newRow("pasted plain text takes the typing colour")
+            << "ab<cd>|Red|<ef>" << QByteArray("[charname:abcd;0 0 0][charname:ef;1 0 0]");
+        QTest::newRow("a line break keeps the colour it was typed in")
+            << "가x|Red|\n|Navy|다y"
+            << QByteArray(
+                   "[charname:\xB0\xA1x;0 0 0][charname:\r\n;1 0 0]"
+                   "[charname:\xB4\xD9y;0 0 0.5]");
+    }
+    void whatTheFieldShowsIsWhatTheMarkupCarries() {
+        QFETCH(QString, road);
+        QFETCH(QByteArray, markup);
+        RecordingClipboard clipboard;
+        Field()->setFocus();
+        static const QRegularExpression step(QStringLiteral("<([^>]*)>|\\|(\\w+)\\||(\n)|(.)"));
+        for (auto it = step.globalMatch(road); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.hasCaptured(1)) {
+                QGuiApplication::clipboard()->setText(match.captured(1));
+                QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+            } else if (match.hasCaptured(2)) {
+                const TColor color = match.captured(2) == QLatin1String("Red") ? clRed : clNavy;
+                Form1->ColorBox->SetSelected(color);
+                Form1->ColorBoxChange(Form1->ColorBox);
+            } else if (match.hasCaptured(3)) {
+                QTest::keyClick(Field(), Qt::Key_J, Qt::ControlModifier);
+            } else {
+                TypeText(Field(), match.captured(4));
+            }
+        }
+        QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard.writes.size(), size_t{1});
+        QCOMPARE(QByteArray::fromStdString(clipboard.writes[0]), markup);
+    }
+
     void reachesTheSystemClipboardAsUnicodeText() {
-        field()->setFocus();
-        TypeText(field(), "안녕 abc");
+        Field()->setFocus();
+        TypeText(Field(), "안녕 abc");
         Form1->btnCopy->click();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), QString("[charname:안녕 abc;0 0 0]"));
@@ -143,15 +186,15 @@ class CopyTest : public QObject {
         QGuiApplication::clipboard()->setText("before");
         RecordingClipboard clipboard;
         clipboard.failing = true;
-        field()->setFocus();
-        TypeText(field(), "ab안");
+        Field()->setFocus();
+        TypeText(Field(), "ab안");
         Form1->btnCopy->click();
         QCOMPARE(ShownExceptions(), QStringList{"Cannot open clipboard."});
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
         // Left where the walk ended: an empty selection at the start of the last cell.
-        QCOMPARE(field()->SelStart(), 2);
-        QCOMPARE(field()->SelLength(), 0);
-        QCOMPARE(QApplication::focusWidget(), field());
+        QCOMPARE(Field()->SelStart(), 2);
+        QCOMPARE(Field()->SelLength(), 0);
+        QCOMPARE(QApplication::focusWidget(), Field());
         // The window goes on working.
         clipboard.failing = false;
         Form1->btnCopy->click();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -90,10 +91,7 @@ class MarkupCommandsTest : public QObject {
         CreateMainForm();
         field()->setFocus();
     }
-    void cleanup() {
-        DestroyMainForm();
-        SetDecimalSeparator('.');
-    }
+    void cleanup() { DestroyMainForm(); }
 
     void theMenuKeepsItsFirstItemsAndAddsTwoBelowASeparator() {
         const QList<QAction*> items = Form1->PopupMenu->actions();
@@ -170,7 +168,7 @@ class MarkupCommandsTest : public QObject {
         RunGradient([](TGradientDialog* dialog) {
             // A colour picked in the colour dialog, then Cancel.
             WhenModalShows<ColorDialogWindow>([](ColorDialogWindow* window) {
-                window->setCurrentColor(QColor(255, 128, 0));
+                window->SetCurrentColor(QColor(255, 128, 0));
                 window->accept();
             });
             dialog->EndColorButton->click();
@@ -188,7 +186,7 @@ class MarkupCommandsTest : public QObject {
         TypeText(field(), "abc");
         RunGradient([](TGradientDialog* dialog) {
             WhenModalShows<ColorDialogWindow>([](ColorDialogWindow* window) {
-                window->setCurrentColor(QColor(255, 128, 0));
+                window->SetCurrentColor(QColor(255, 128, 0));
                 window->accept();
             });
             dialog->StartColorButton->click();
@@ -271,26 +269,18 @@ class MarkupCommandsTest : public QObject {
 
     void pasteMarkupReadsWhatOtherWritersAndEditorsGive_data() {
         QTest::addColumn<QByteArray>("clipboard");
-        QTest::addColumn<char>("symbol");
         QTest::addColumn<QByteArray>("copied");
         QTest::newRow("final line break")
-            << QByteArray("[charname:a;1 0 0]\n") << '.' << QByteArray("[charname:a;1 0 0]");
+            << QByteArray("[charname:a;1 0 0]\n") << QByteArray("[charname:a;1 0 0]");
         QTest::newRow("final CR LF")
-            << QByteArray("[charname:a;1 0 0]\r\n") << '.' << QByteArray("[charname:a;1 0 0]");
+            << QByteArray("[charname:a;1 0 0]\r\n") << QByteArray("[charname:a;1 0 0]");
         QTest::newRow("one tag per character")
-            << QByteArray("[charname:a;0.502 0 0][charname:b;0.498 0 0]") << '.'
+            << QByteArray("[charname:a;0.502 0 0][charname:b;0.498 0 0]")
             << QByteArray("[charname:ab;0.5 0 0]");
-        QTest::newRow("decimal comma") << QByteArray("[charname:a;0,5 0 0,75]") << ','
-                                       << QByteArray("[charname:a;0,5 0 0,75]");
-        QTest::newRow("full stop under a decimal comma")
-            << QByteArray("[charname:a;0.5 0 0.75]") << ','
-            << QByteArray("[charname:a;0,5 0 0,75]");
     }
     void pasteMarkupReadsWhatOtherWritersAndEditorsGive() {
         QFETCH(QByteArray, clipboard);
-        QFETCH(char, symbol);
         QFETCH(QByteArray, copied);
-        SetDecimalSeparator(symbol);
         RecordingClipboard recording;
         recording.text = clipboard.toStdString();
         Form1->N6->Click();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that chat markup reads back: for any line the encoder writes, DecodeChatMarkup finds
 // runs whose tags are the markup byte for byte, and encoding those runs again gives the same
 // markup, apart from neighbouring tags of equal colour part, which the second walk joins.
@@ -85,10 +86,10 @@ Line LineFrom(const std::uint8_t* data, std::size_t size) {
     return line;
 }
 
-std::string TagsOf(const std::vector<ChatRun>& runs) {
+std::string TagsOf(const std::vector<ChatRun>& runs, char separator) {
     std::string markup;
     for (const ChatRun& run : runs) {
-        AppendChatTag(markup, run.text, run.color);
+        AppendChatTag(markup, run.text, run.color, separator);
     }
     return markup;
 }
@@ -106,16 +107,17 @@ std::vector<ChatRun> Joined(const std::vector<ChatRun>& runs) {
     return joined;
 }
 
-std::string EncodeRuns(const std::vector<ChatRun>& runs) {
+std::string EncodeRuns(const std::vector<ChatRun>& runs, char separator) {
     std::string text;
     std::vector<TColor> colors;
     for (const ChatRun& run : runs) {
         text += run.text;
         colors.insert(colors.end(), run.text.size(), run.color);
     }
-    return EncodeChatMarkup(text, static_cast<int>(text.size()), [&colors](int position, int) {
-        return colors[static_cast<std::size_t>(position - 1)];
-    });
+    return EncodeChatMarkup(
+        text, static_cast<int>(text.size()),
+        [&colors](int position, int) { return colors[static_cast<std::size_t>(position - 1)]; },
+        separator);
 }
 
 // The encoder's runs, found here by a walk of its cells.
@@ -148,13 +150,14 @@ bool SameRuns(const std::vector<ChatRun>& a, const std::vector<ChatRun>& b) {
     return true;
 }
 
-void CheckReading(std::string_view markup, const std::vector<ChatRun>& runs) {
-    Expect(TagsOf(runs) == markup, "the tags of the runs read must be the markup byte for byte");
+void CheckReading(std::string_view markup, const std::vector<ChatRun>& runs, char separator) {
+    Expect(TagsOf(runs, separator) == markup,
+           "the tags of the runs read must be the markup byte for byte");
     for (const ChatRun& run : runs) {
         Expect(!run.text.empty(), "every run read holds text");
         Expect(SnapToGrid(run.color) == run.color, "every colour read lies on the grid");
     }
-    Expect(EncodeRuns(runs) == TagsOf(Joined(runs)),
+    Expect(EncodeRuns(runs, separator) == TagsOf(Joined(runs), separator),
            "encoding the runs read must give the markup, neighbours of one colour joined");
 }
 
@@ -165,15 +168,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const char separator = (data[0] & 1) != 0 ? ',' : '.';
-    SetDecimalSeparator(separator);
     if ((data[0] & 2) != 0) {
         // Whatever reads as markup reads back the same way once written as the encoder does.
         const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
         if (const auto runs = DecodeChatMarkup(input, separator)) {
-            const std::string written = TagsOf(*runs);
+            const std::string written = TagsOf(*runs, separator);
             const auto again = DecodeChatMarkup(written, separator);
             Expect(again.has_value(), "markup written from runs read must read");
-            CheckReading(written, *again);
+            CheckReading(written, *again, separator);
         }
         return 0;
     }
@@ -186,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&line](int position, int) { return line.colors[static_cast<std::size_t>(position - 1)]; });
     const auto runs = DecodeChatMarkup(markup, separator);
     Expect(runs.has_value(), "every line the encoder writes must read as markup");
-    CheckReading(markup, *runs);
+    CheckReading(markup, *runs, separator);
     if (line.text.find(';') == std::string::npos) {
         // Only a ";" in a text allows another reading.
         Expect(SameRuns(*runs, RunsOf(line)),
