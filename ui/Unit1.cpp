@@ -46,10 +46,9 @@ std::vector<TRichEdit::ColoredRange> RangesOf(std::string_view text, int start,
 }
 
 // Editors and terminals end a copied line with a line break; the markup never holds one there.
+// Field text holds every line break as "\n".
 std::string_view WithoutFinalLineBreak(std::string_view text) {
-    if (text.ends_with("\r\n")) {
-        text.remove_suffix(2);
-    } else if (text.ends_with('\n') || text.ends_with('\r')) {
+    if (text.ends_with('\n')) {
         text.remove_suffix(1);
     }
     return text;
@@ -168,17 +167,21 @@ void TForm1::N5Click(QObject* /*Sender*/) {
 }
 
 void TForm1::N6Click(QObject* /*Sender*/) {
-    const std::string text = Clipboard().AsText();
+    // The clipboard's text enters as any pasted text does: line breaks as one, characters the
+    // code page cannot hold as "?".
+    const QString text = field::ToFieldText(Clipboard().AsText());
+    const std::optional<std::string> bytes = codepage::Encode(text.toStdU16String());
     const auto runs =
-        DecodeChatMarkup(WithoutFinalLineBreak(text), TApplication::DecimalSeparator());
+        bytes ? DecodeChatMarkup(WithoutFinalLineBreak(*bytes), TApplication::DecimalSeparator())
+              : std::nullopt;
     if (!runs) {
         MessageDlg(QString::fromUtf8(kNotMarkupText), TMsgDlgType::mtWarning, mbOK, 0);
         return;
     }
     std::vector<field::TextRun> fieldRuns;
     for (const ChatRun& run : *runs) {
-        fieldRuns.push_back({field::ToFieldText(FromCodePage(run.text)), field::RunColor::Explicit,
-                             ColorToQColor(run.color)});
+        fieldRuns.push_back(
+            {FromCodePage(run.text), field::RunColor::Explicit, ColorToQColor(run.color)});
     }
     RichEdit->PasteRuns(std::move(fieldRuns));
     RichEdit->SetFocus();

@@ -23,29 +23,10 @@ QString ToUnicode(std::string_view text) {
     return QString::fromUtf16(units->data(), static_cast<qsizetype>(units->size()));
 }
 
-std::string ToCodePage(const QString& text) {
-    std::u16string_view rest(reinterpret_cast<const char16_t*>(text.utf16()),
-                             static_cast<std::size_t>(text.size()));
-    std::string bytes;
-    while (!rest.empty()) {
-        const codepage::Encoded encoded = codepage::EncodePrefix(rest);
-        bytes += encoded.bytes;
-        rest.remove_prefix(encoded.converted);
-        if (!rest.empty()) {
-            // One character the code page cannot hold: a surrogate pair is one character.
-            const bool pair = rest.size() > 1 && QChar::isHighSurrogate(rest[0]) &&
-                              QChar::isLowSurrogate(rest[1]);
-            rest.remove_prefix(pair ? 2 : 1);
-            bytes += '?';
-        }
-    }
-    return bytes;
-}
-
 }  // namespace
 
-std::string TClipboard::AsText() const {
-    return ToCodePage(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+QString TClipboard::AsText() const {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
 
 void TClipboard::SetAsText(std::string_view text) {

@@ -20,10 +20,10 @@ class RecordingClipboard : public TClipboard {
     RecordingClipboard() { previous_ = SetClipboard(this); }
     ~RecordingClipboard() override { SetClipboard(previous_); }
     void SetAsText(std::string_view text) override;
-    std::string AsText() const override { return text; }
+    QString AsText() const override { return text; }
 
     std::vector<std::string> writes;
-    std::string text;  // what reading the clipboard gives
+    QString text;  // what reading the clipboard gives
     bool failing = false;
 
   private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codepage/codepage.h"
 #include "markup/channelgrid.h"
 #include "markup/textforms.h"
 #include "platform/colordialog/colordialogwindow.h"
@@ -229,7 +230,7 @@ class MarkupCommandsTest : public QObject {
 
     void gradientLeavesLineBreaksInTheColourBeforeThem() {
         RecordingClipboard clipboard;
-        clipboard.text = "[charname:ab\r\ncd;1 1 1]";
+        clipboard.text = QStringLiteral("[charname:ab\r\ncd;1 1 1]");
         Form1->N6->Click();
         QCOMPARE(field()->LinesText(), std::string("ab\r\ncd\r\n"));
         Select(0, 6);
@@ -246,7 +247,7 @@ class MarkupCommandsTest : public QObject {
         RecordingClipboard clipboard;
         TypeText(field(), "xyz");
         Select(1, 1);
-        clipboard.text = "[charname:ab;1 0 0][charname:" + kHangul + ";0 0 0.5]";
+        clipboard.text = QStringLiteral("[charname:ab;1 0 0][charname:가;0 0 0.5]");
         Form1->N6->Click();
         QCOMPARE(field()->LinesText(), "xab" + kHangul + "z\r\n");
         QCOMPARE(ColourAt(0, 1), clBlack);
@@ -262,7 +263,7 @@ class MarkupCommandsTest : public QObject {
         RecordingClipboard clipboard;
         const std::string markup =
             "[charname:" + kHangul + " a;b];1 0.5 0][charname:[charname:;0.01 0.99 0.75]";
-        clipboard.text = markup;
+        clipboard.text = QString::fromStdU16String(*codepage::Decode(markup));
         Form1->N6->Click();
         QCOMPARE(Copied(clipboard), markup);
     }
@@ -274,6 +275,9 @@ class MarkupCommandsTest : public QObject {
             << QByteArray("[charname:a;1 0 0]\n") << QByteArray("[charname:a;1 0 0]");
         QTest::newRow("final CR LF")
             << QByteArray("[charname:a;1 0 0]\r\n") << QByteArray("[charname:a;1 0 0]");
+        QTest::newRow("line breaks and characters as any paste takes them")
+            << QByteArray("[charname:a\u2028b\u00A0c\U0001F600;1 0 0]")
+            << QByteArray("[charname:a\r\nb c?;1 0 0]");
         QTest::newRow("one tag per character")
             << QByteArray("[charname:a;0.502 0 0][charname:b;0.498 0 0]")
             << QByteArray("[charname:ab;0.5 0 0]");
@@ -282,7 +286,7 @@ class MarkupCommandsTest : public QObject {
         QFETCH(QByteArray, clipboard);
         QFETCH(QByteArray, copied);
         RecordingClipboard recording;
-        recording.text = clipboard.toStdString();
+        recording.text = QString::fromUtf8(clipboard);
         Form1->N6->Click();
         QCOMPARE(QByteArray::fromStdString(Copied(recording)), copied);
     }
@@ -290,7 +294,7 @@ class MarkupCommandsTest : public QObject {
     void pasteMarkupFitsTheLengthLimit() {
         RecordingClipboard clipboard;
         TypeText(field(), QString(250, QChar('x')));
-        clipboard.text = "[charname:abc;1 0 0][charname:" + Repeat(kHangul, 5) + ";0 1 0]";
+        clipboard.text = QStringLiteral("[charname:abc;1 0 0][charname:가가가가가;0 1 0]");
         Form1->N6->Click();
         // Three bytes of Latin and one Hangul syllable fit into the six bytes left.
         QCOMPARE(field()->GetTextLen(), 255);
@@ -309,7 +313,7 @@ class MarkupCommandsTest : public QObject {
     void pasteOfWhatIsNotMarkupSaysSoAndChangesNothing() {
         QFETCH(QByteArray, clipboard);
         RecordingClipboard recording;
-        recording.text = clipboard.toStdString();
+        recording.text = QString::fromUtf8(clipboard);
         TypeText(field(), "abc");
         Select(1, 1);
         QString message;
