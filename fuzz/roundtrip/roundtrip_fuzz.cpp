@@ -185,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string markup = EncodeChatMarkup(
         line.text, static_cast<int>(line.text.size()),
-        [&line](int position, int) { return line.colors[static_cast<std::size_t>(position - 1)]; });
+        [&line](int position, int) { return line.colors[static_cast<std::size_t>(position - 1)]; },
+        separator);
     const auto runs = DecodeChatMarkup(markup, separator);
     Expect(runs.has_value(), "every line the encoder writes must read as markup");
     CheckReading(markup, *runs, separator);
