@@ -141,13 +141,11 @@ void TForm1::N5Click(QObject* /*Sender*/) {
     const int selLength = RichEdit->SelLength();
     TGradientDialog::Line line;
     line.text = lines.substr(0, static_cast<std::size_t>(length));
-    // Read as the copy command reads them, through the selection, which is given back after.
+    // Read without moving the selection, so that Cancel leaves the field as it was.
     for (const TextCell cell : CellsOf(line.text)) {
         line.cellColors.push_back(
-            GetColorAt(static_cast<int>(cell.start) + 1, static_cast<int>(cell.length)));
+            RichEdit->TextColorAt(static_cast<int>(cell.start), static_cast<int>(cell.length)));
     }
-    RichEdit->SetSelStart(selStart);
-    RichEdit->SetSelLength(selLength);
     // Nothing selected: the whole line.
     line.selectionStart = selLength > 0 ? static_cast<std::size_t>(selStart) : 0;
     line.selectionLength = static_cast<std::size_t>(selLength > 0 ? selLength : length);

@@ -770,6 +770,12 @@ void TRichEdit::SetRangeColors(const std::vector<ColoredRange>& ranges) {
     editor.endEditBlock();
 }
 
+TColor TRichEdit::TextColorAt(int start, int length) const {
+    const int from = Bytes().PositionOfByte(start);
+    const int to = Bytes().PositionOfByte(start + std::max(length, 0));
+    return ColorOf(FirstSelectedFormat({from, to}));
+}
+
 bool TRichEdit::PasteRuns(std::vector<field::TextRun> runs) {
     ShowSelectionFromCode();
     QTextCursor cursor = textCursor();

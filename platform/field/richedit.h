@@ -210,6 +210,9 @@ class TRichEdit : public QTextEdit {
     // Colours each stretch as one step of the undo history; the text, the selection and the
     // format typing would take stay. Positions are rounded to character boundaries as SelStart.
     void SetRangeColors(const std::vector<ColoredRange>& ranges);
+    // The colour SelAttributesColor reports for a selection of these byte positions, read
+    // without moving the selection.
+    TColor TextColorAt(int start, int length) const;
     // Replaces the selection by the runs as a paste does: cut to fit MaxLength at a character
     // boundary, one step of the undo history, the caret after them. false, with nothing
     // changed, when not even the first character fits.

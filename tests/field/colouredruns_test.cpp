@@ -70,6 +70,19 @@ class ColouredRunsTest : public QObject {
         QCOMPARE(ColourAt(0, 2), clWindowText);
     }
 
+    void textColourIsReadWithoutMovingTheSelection() {
+        Type(field_, QStringLiteral("a가b"));
+        field_->SetRangeColors({{1, 2, clRed}});
+        QTest::keyClick(field_, Qt::Key_Left, Qt::ShiftModifier);
+        const QTextCursor before = field_->textCursor();
+        QCOMPARE(field_->TextColorAt(1, 2), clRed);
+        QCOMPARE(field_->TextColorAt(0, 1), clWindowText);
+        // Inside 가: the character it belongs to.
+        QCOMPARE(field_->TextColorAt(2, 1), clRed);
+        QCOMPARE(field_->textCursor().anchor(), before.anchor());
+        QCOMPARE(field_->textCursor().position(), before.position());
+    }
+
     void pastedRunsReplaceTheSelectionInTheirColours() {
         Type(field_, QStringLiteral("xyz"));
         Select(1, 1);

@@ -183,6 +183,24 @@ class MarkupCommandsTest : public QObject {
         QCOMPARE(Form1->ColorBox->Colors().Count(), entries);
     }
 
+    void gradientCancelKeepsTheSelectionAndTheTypingColour() {
+        TypeText(field(), "abcdef");
+        // Selected from the end towards the start, as Shift+Left selects.
+        QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
+        RunGradient([](TGradientDialog* dialog) { dialog->reject(); });
+        QCOMPARE(field()->textCursor().anchor(), 6);
+        QCOMPARE(field()->textCursor().position(), 4);
+
+        // A colour chosen for the text typed next at the caret holds through a cancelled
+        // gradient.
+        QTest::keyClick(field(), Qt::Key_End);
+        field()->SetSelAttributesColor(clLime);
+        RunGradient([](TGradientDialog* dialog) { dialog->reject(); });
+        QTest::keyClicks(field(), "g");
+        QCOMPARE(ColourAt(6, 1), clLime);
+    }
+
     void gradientOkKeepsTheColourPickedInItsColourDialog() {
         TypeText(field(), "abc");
         RunGradient([](TGradientDialog* dialog) {
