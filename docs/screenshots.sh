@@ -88,7 +88,8 @@ gradient_shot() {
     xdotool type --delay 50 r
     sleep 0.3
     xdotool key --delay 50 End
-    xdotool mousemove --sync $((X + 200)) $((Y + 11)) click 3
+    # Beside the left click: --sync waits until the pointer has moved.
+    xdotool mousemove --sync $((X + 220)) $((Y + 11)) click 3
     sleep 0.4
     xdotool key --delay 80 Down Down Down Return
     # The dialog is the program's other visible window.

@@ -6,6 +6,7 @@
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
 e2e_start_app "$1"
+# Each click lands somewhere else: xdotool's --sync waits until the pointer has moved.
 readonly field_x=200 field_y=11
 
 e2e_click $field_x $field_y
@@ -18,7 +19,7 @@ sleep 0.3
 e2e_expect "the red line" "[charname:가나다라마바사아자차;1 0 0]" "$(e2e_clipboard)"
 
 # Copy, background colour, gradient: the third item.
-e2e_click $field_x $field_y 3
+e2e_click 220 $field_y 3
 xdotool key --delay 100 Down Down Down Return
 sleep 0.5
 e2e_expect "the gradient dialog has the focus" "그라데이션" "$(xdotool getactivewindow getwindowname)"
@@ -40,7 +41,7 @@ sleep 0.3
 e2e_expect "one undo takes the gradient back" "[charname:가나다라마바사아자차;1 0 0]" "$(e2e_clipboard)"
 
 # Cancel changes nothing.
-e2e_click $field_x $field_y 3
+e2e_click 240 $field_y 3
 xdotool key --delay 100 Down Down Down Return
 sleep 0.5
 xdotool key --delay 100 Tab Tab

@@ -6,13 +6,14 @@
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
 e2e_start_app "$1"
+# Each click lands somewhere else: xdotool's --sync waits until the pointer has moved.
 readonly field_x=200 field_y=11
 readonly markup="[charname:안녕;1 0 0][charname: a;b];0 0 1][charname:c;0.5 0.75 0]"
 
 printf '%s\n' "$markup" | xclip -selection clipboard -i
 e2e_click $field_x $field_y
 # Copy, background colour, gradient, paste markup: the fourth item.
-e2e_click $field_x $field_y 3
+e2e_click 220 $field_y 3
 xdotool key --delay 100 Down Down Down Down Return
 sleep 0.5
 # Another program's text first, so that only the copy command can put the markup back.
@@ -22,7 +23,7 @@ sleep 0.3
 e2e_expect "pasted markup copies back as it was" "$markup" "$(e2e_clipboard)"
 
 printf 'not markup' | xclip -selection clipboard -i
-e2e_click $field_x $field_y 3
+e2e_click 240 $field_y 3
 xdotool key --delay 100 Down Down Down Down Return
 sleep 0.5
 e2e_expect "a message says it is not markup" "Warning" "$(xdotool getactivewindow getwindowname)"
