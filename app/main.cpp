@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdio>
+
 #include "platform/application/application.h"
+#include "platform/display/display.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char* argv[]) {
+    // Qt would abort with a message about reinstalling the application.
+    if (!platform::GraphicalDisplayReachable(argc, argv)) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(platform::kNoDisplayMessage.size()),
+                     platform::kNoDisplayMessage.data());
+        return 1;
+    }
     TApplication application(argc, argv);
     Application->Initialize();
     Application->CreateForm(Form1);

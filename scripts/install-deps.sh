@@ -19,7 +19,13 @@ packages=(
     sway wtype wl-clipboard qt6-wayland
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
+    # a locale with a decimal comma for the end-to-end tests
+    locales
 )
+
+# A locale with a decimal comma for the end-to-end tests, built from the locales package's
+# sources.
+readonly comma_locale=de_DE
 
 missing=()
 for package in "${packages[@]}"; do
@@ -27,11 +33,17 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qx "$comma_locale.utf8"; then
+    echo "Building the locale $comma_locale.UTF-8"
+    "${sudo[@]}" localedef -i "$comma_locale" -f UTF-8 "$comma_locale.UTF-8"
+fi

@@ -60,7 +60,7 @@ bool IsTab(const QKeyEvent& event) {
 
 // The characters a key types, as the type-ahead sees them; empty for a key that types nothing,
 // and for shortcuts (Ctrl, Alt or Meta held).
-QString TypedText(const QKeyEvent& event) {
+QString KeyText(const QKeyEvent& event) {
     if (HasCommandModifier(event)) {
         return {};
     }
@@ -196,7 +196,7 @@ void TColorBox::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    const QString text = TypedText(*event);
+    const QString text = KeyText(*event);
     if (!text.isEmpty() && TypeText(text)) {
         event->accept();
         return;
@@ -391,7 +391,7 @@ bool TColorBox::HandlePopupKey(QKeyEvent* event) {
                            !(event->modifiers() & Qt::ShiftModifier));
         return true;
     }
-    const QString text = TypedText(*event);
+    const QString text = KeyText(*event);
     if (text.isEmpty()) {
         return false;
     }

@@ -427,6 +427,13 @@ bool TRichEdit::event(QEvent* event) {
 }
 
 void TRichEdit::keyPressEvent(QKeyEvent* event) {
+    if (field::RequestsContextMenu(*event)) {
+        event->accept();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                  mapToGlobal(QPoint(0, 0)), event->modifiers());
+        QCoreApplication::sendEvent(this, &request);
+        return;
+    }
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         event->accept();
         StepHistory(event->matches(QKeySequence::Redo));
@@ -625,6 +632,9 @@ void TRichEdit::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TRichEdit::dropEvent(QDropEvent* event) {
+    // The drop's data is read once: the check whether it can be taken and the insertion share
+    // one snapshot of it.
+    const auto held = event->mimeData() ? snapshots_.Hold(*event->mimeData()) : nullptr;
     QTextEdit::dropEvent(event);
     TakeDropFromElsewhereAsCopy(*event);
 }
@@ -656,7 +666,11 @@ void TRichEdit::showEvent(QShowEvent* event) {
 }
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source && (source->hasText() || source->hasHtml());
+    if (!source) {
+        return false;
+    }
+    const auto data = snapshots_.Of(*source);
+    return data->hasText() || data->hasHtml();
 }
 
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
@@ -665,7 +679,8 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QTextCursor cursor = textCursor();
-    if (InsertRuns(cursor, field::RunsFromMimeData(*source, AvailableBytes(cursor)))) {
+    if (InsertRuns(cursor,
+                   field::RunsFromMimeData(*snapshots_.Of(*source), AvailableBytes(cursor)))) {
         setTextCursor(cursor);
     }
     ensureCursorVisible();

@@ -16,6 +16,7 @@
 #include "platform/field/bytepositions.h"
 #include "platform/field/formatmap.h"
 #include "platform/field/incomingtext.h"
+#include "platform/field/mimesnapshot.h"
 
 class TPopupMenu;
 class TMenuItem;
@@ -199,6 +200,7 @@ class TRichEdit : public QTextEdit {
     std::pair<int, int> shownCaret_{0, 0};  // anchor and position of the widget's own cursor
     mutable std::optional<field::ByteMap> byteMap_;
     mutable std::optional<field::FormatMap> formatMap_;
+    field::MimeSnapshots snapshots_;
 
   public:
     // A stretch of byte positions and the plain colour it takes.

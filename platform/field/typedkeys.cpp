@@ -47,4 +47,10 @@ QString TypedText(const QKeyEvent& event) {
     return {};
 }
 
+bool RequestsContextMenu(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
+}
+
 }  // namespace field

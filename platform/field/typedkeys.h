@@ -12,4 +12,8 @@ namespace field {
 // and Ctrl+M "\r"; Backspace types "\b" (8).
 QString TypedText(const QKeyEvent& event);
 
+// Shift+F10, the key that asks for the context menu besides the Menu key. The windowing system
+// turns the Menu key into a context menu request by itself; this one arrives as a key.
+bool RequestsContextMenu(const QKeyEvent& event);
+
 }  // namespace field

@@ -51,6 +51,11 @@ void TMenuItem::Click() {
 void TMenuItem::UpdateText() {
     // A menu draws the text after a tab as the shortcut column; the key sequence itself is kept
     // away from QAction so that Qt never dispatches it.
+    // A separator with a text would be drawn as a section heading, its text beside the line.
+    if (isSeparator()) {
+        setText(QString());
+        return;
+    }
     const QString keys = ShortCutToText(shortCut_);
     setText(keys.isEmpty() ? caption_ : caption_ + QLatin1Char('\t') + keys);
 }

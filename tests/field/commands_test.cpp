@@ -130,6 +130,27 @@ class CommandTest : public QObject {
         QCOMPARE(window_->menu->pos(), field_->mapToGlobal(QPoint(0, 0)));
     }
 
+    // The Menu key comes from the windowing system as a context menu request (the end-to-end
+    // test presses it); Shift+F10 comes as a key.
+    void shiftF10OpensTheMenuAtTheFieldsCorner() {
+        QTest::keyClick(window_->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(OpenPopup(), window_->menu);
+        QCOMPARE(window_->menu->pos(), field_->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(field_->toPlainText().isEmpty());
+    }
+
+    void otherF10KeysOpenNoMenu_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("F10") << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+Shift+F10") << (Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void otherF10KeysOpenNoMenu() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QTest::keyClick(window_->windowHandle(), Qt::Key_F10, modifiers);
+        QTest::qWait(50);
+        QCOMPARE(OpenPopup(), nullptr);
+    }
+
     void choosingAMenuItemRunsIt() {
         QSignalSpy colours(window_->colorItem, &TMenuItem::OnClick);
         window_->menu->Popup(field_->mapToGlobal(QPoint(0, 0)));

@@ -12,6 +12,7 @@
 
 #include "platform/field/richedit.h"
 #include "platform/menu/popupmenu.h"
+#include "tests/support/shownexceptions.h"
 
 // A window laid out like the program's: another control to hold the focus, the field with the
 // settings of the form description, and its context menu, created after the field as the form
@@ -101,12 +102,6 @@ inline TColor ColorAt(TRichEdit* field, int start, int length) {
     return color;
 }
 
-// The messages of exceptions that escaped event handlers, as the exception box would show them.
-inline QStringList& ShownExceptions() {
-    static QStringList shown;
-    return shown;
-}
-
 inline QByteArray Bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
 }
@@ -116,4 +111,5 @@ int RunMenuTests(int argc, char** argv);
 int RunTextModelTests(int argc, char** argv);
 int RunInputTests(int argc, char** argv);
 int RunCommandTests(int argc, char** argv);
+int RunMimeReadsTests(int argc, char** argv);
 int RunColouredRunsTests(int argc, char** argv);

@@ -5,21 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/application/application.h"
 #include "tests/field/fieldwindow.h"
+#include "tests/support/shownexceptions.h"
 
 // Runs every test class; "--only <class>" runs one, so that Qt Test's own arguments (test
 // function names among them) apply to that class alone.
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    TApplication::SetExceptionPresenter([](const QString& text) { ShownExceptions() << text; });
+    RecordShownExceptions();
 
     const std::pair<const char*, int (*)(int, char**)> classes[] = {
-        {"MenuTest", RunMenuTests},
-        {"TextModelTest", RunTextModelTests},
-        {"InputTest", RunInputTests},
-        {"CommandTest", RunCommandTests},
-        {"ColouredRunsTest", RunColouredRunsTests},
+        {"MenuTest", RunMenuTests},           {"TextModelTest", RunTextModelTests},
+        {"InputTest", RunInputTests},         {"CommandTest", RunCommandTests},
+        {"MimeReadsTest", RunMimeReadsTests}, {"ColouredRunsTest", RunColouredRunsTests},
     };
     const char* only = nullptr;
     std::vector<char*> args(argv, argv + argc);

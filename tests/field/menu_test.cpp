@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QImage>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStyleOptionMenuItem>
 #include <QTest>
@@ -108,12 +110,37 @@ class MenuTest : public QObject {
         QCOMPARE(menu.OptionFor(copy).text, QStringLiteral("복사\tCtrl+C"));
         QCOMPARE(menu.OptionFor(copy).menuItemType, QStyleOptionMenuItem::Normal);
         QCOMPARE(menu.OptionFor(line).menuItemType, QStyleOptionMenuItem::Separator);
+        // A separator with a text is drawn as a section heading, its text beside the line.
+        QVERIFY(menu.OptionFor(line).text.isEmpty());
+        QCOMPARE(line->property("Caption").toString(), QStringLiteral("-"));
         QCOMPARE(menu.OptionFor(color).text, QStringLiteral("바탕색 변경\tCtrl+B"));
         QCOMPARE(copy->property("Caption").toString(), QStringLiteral("복사"));
         QCOMPARE(copy->property("ShortCut").toInt(), 16451);
         // Qt would dispatch a key sequence set on the action by itself, past the field.
         QVERIFY(copy->shortcut().isEmpty());
         QVERIFY(color->shortcut().isEmpty());
+    }
+
+    void theSeparatorIsDrawnAsAPlainLine() {
+        TPopupMenu menu;
+        (new TMenuItem(&menu))->setProperty("Caption", QStringLiteral("복사"));
+        auto* line = new TMenuItem(&menu);
+        line->setProperty("Caption", QStringLiteral("-"));
+        QMenu plain;
+        plain.addAction(QStringLiteral("복사"));
+        QAction* plainLine = plain.addSeparator();
+        (new TMenuItem(&menu))->setProperty("Caption", QStringLiteral("바탕색 변경"));
+        plain.addAction(QStringLiteral("바탕색 변경"));
+        menu.popup(QPoint(0, 0));
+        plain.popup(QPoint(0, 300));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        const QRect area = menu.actionGeometry(line);
+        QVERIFY(!area.isEmpty());
+        QCOMPARE(area, plain.actionGeometry(plainLine));
+        QCOMPARE(menu.grab(area).toImage(), plain.grab(area).toImage());
+        menu.close();
+        plain.close();
     }
 
     void findShortCutSeesEnabledItemsOnly() {

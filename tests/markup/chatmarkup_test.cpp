@@ -175,6 +175,25 @@ TEST(EncodeChatMarkup, LongLinesChangeColourAnywhere) {
     }
 }
 
+TEST(EncodeChatMarkup, LongLinesCompareWholeColours) {
+    // Colours that differ in their top byte alone, inside stretches long enough to be taken a
+    // block at a time: same channel texts, still a tag of their own.
+    const std::string line(70, 'a');
+    const struct {
+        TColor run;
+        TColor cell;
+    } pairs[] = {{clWindowText, 0x000008}, {0x000008, clWindowText}, {clBlack, 0x01000000}};
+    for (const auto& [run, cell] : pairs) {
+        for (const std::size_t at : {std::size_t{5}, std::size_t{40}}) {
+            ColoredText colored = Paint(line, {{at, run}, {1, cell}, {line.size(), run}});
+            const std::string expected = MakeChatTag(line.substr(0, at), run) +
+                                         MakeChatTag(line.substr(at, 1), cell) +
+                                         MakeChatTag(line.substr(at + 1), run);
+            EXPECT_EQ(colored.Encode(), expected) << std::hex << run << " " << cell << " " << at;
+        }
+    }
+}
+
 TEST(EncodeChatMarkup, AnExceptionFromTheQueryEndsTheWalk) {
     int calls = 0;
     auto failing = [&calls](int, int) -> TColor {

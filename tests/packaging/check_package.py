@@ -187,7 +187,7 @@ def parse_depends(depends):
     """Maps each package a Depends field names to the lowest version it allows (None: any)."""
     relations = {}
     for relation in depends.split(","):
-        match = re.fullmatch(r"\s*([a-z0-9][a-z0-9+.-]*)(?::\w+)?\s*(?:\(>=\s*([^)\s]+)\s*\))?\s*",
+        match = re.fullmatch(r"\s*([a-z0-9][a-z0-9+.-]*)(?::\w+)?\s*(?:\((?:>=|=)\s*([^)\s]+)\s*\))?\s*",
                              relation)
         if not match:
             raise ValueError(f"unexpected relation {relation!r} in {depends!r}")

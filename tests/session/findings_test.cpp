@@ -55,8 +55,7 @@ class FindingsTest : public QObject {
     void cleanupTestCase() { QuietOffscreenNotices(false); }
 
     void init() {
-        ShownExceptions().clear();
-        TApplication::SetExceptionPresenter([](const QString& text) { ShownExceptions() << text; });
+        RecordShownExceptions();
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowActive(Form1));

@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/application/application.h"
 #include "platform/colordialog/colordialogwindow.h"
@@ -57,21 +56,8 @@ void QuietOffscreenNotices(bool quiet) {
     }
 }
 
-QStringList& ShownExceptions() {
-    static QStringList shown;
-    return shown;
-}
-
-void RecordingClipboard::SetAsText(std::string_view text) {
-    if (failing) {
-        throw std::runtime_error("Cannot open clipboard");
-    }
-    writes.emplace_back(text);
-}
-
 Session::Session(std::uint64_t seed) : seed_(seed), random_(seed) {
-    ShownExceptions().clear();
-    TApplication::SetExceptionPresenter([](const QString& text) { ShownExceptions() << text; });
+    RecordShownExceptions();
     Application->CreateForm(Form1);
     form_ = Form1;
     field_ = form_->RichEdit;

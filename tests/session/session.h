@@ -16,32 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clipboard/clipboard.h"
 #include "tests/session/colorboxmodel.h"
 #include "tests/session/fieldmodel.h"
+#include "tests/support/recordingclipboard.h"
+#include "tests/support/shownexceptions.h"
 
 class TForm1;
 class TRichEdit;
 class TColorBox;
 class QTextCursor;
 class QWidget;
-
-// A clipboard that keeps what the program writes, or refuses it like a clipboard that another
-// program holds open.
-class RecordingClipboard : public TClipboard {
-  public:
-    RecordingClipboard() { previous_ = SetClipboard(this); }
-    ~RecordingClipboard() override { SetClipboard(previous_); }
-    RecordingClipboard(const RecordingClipboard&) = delete;
-    RecordingClipboard& operator=(const RecordingClipboard&) = delete;
-    void SetAsText(std::string_view text) override;
-
-    std::vector<std::string> writes;
-    bool failing = false;
-
-  private:
-    TClipboard* previous_;
-};
 
 // One random session on the main form: a seeded sequence of user actions, each followed by a
 // comparison of the whole window with an independent model of it.
@@ -231,9 +215,6 @@ class Session {
     std::optional<QString> failure_;
     std::map<std::string, int> counts_;
 };
-
-// Exception messages shown while the session runs.
-QStringList& ShownExceptions();
 
 // While a test class runs: the offscreen platform's notices that a window asked for what it
 // cannot do (raise itself, grab the keyboard for a popup) are no findings and are not logged.

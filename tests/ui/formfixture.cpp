@@ -4,20 +4,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include <stdexcept>
-
 #include "platform/application/application.h"
 
-void RecordingClipboard::SetAsText(std::string_view text) {
-    if (failing) {
-        throw std::runtime_error("Cannot open clipboard");
-    }
-    writes.emplace_back(text);
-}
-
 TForm1* CreateMainForm() {
-    ShownExceptions().clear();
-    TApplication::SetExceptionPresenter([](const QString& text) { ShownExceptions() << text; });
+    RecordShownExceptions();
     Application->CreateForm(Form1);
     Form1->show();
     if (!QTest::qWaitForWindowActive(Form1)) {
@@ -35,9 +25,4 @@ void TypeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-}
-
-QStringList& ShownExceptions() {
-    static QStringList shown;
-    return shown;
 }

@@ -10,25 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clipboard/clipboard.h"
+#include "tests/support/recordingclipboard.h"
+#include "tests/support/shownexceptions.h"
 #include "ui/Unit1.h"
-
-// A clipboard that keeps what the program writes, or refuses it like a clipboard that another
-// program holds open.
-class RecordingClipboard : public TClipboard {
-  public:
-    RecordingClipboard() { previous_ = SetClipboard(this); }
-    ~RecordingClipboard() override { SetClipboard(previous_); }
-    void SetAsText(std::string_view text) override;
-    QString AsText() const override { return text; }
-
-    std::vector<std::string> writes;
-    QString text;  // what reading the clipboard gives
-    bool failing = false;
-
-  private:
-    TClipboard* previous_;
-};
 
 // The program's main form, created and shown as at start-up.
 TForm1* CreateMainForm();
@@ -51,6 +35,3 @@ void WhenModalShows(std::function<void(T*)> act) {
     });
     timer->start();
 }
-
-// Exception messages shown while the test runs.
-QStringList& ShownExceptions();

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Whether the windowing system that Qt would start on can be reached: Qt aborts the process
+// when it cannot connect to it. Follows Qt's choice: the platforms named by "-platform" or
+// QT_QPA_PLATFORM (separated by ";", tried in order), else Wayland in a Wayland session and then
+// X11. X11 and Wayland are tried by connecting; any other platform (offscreen, minimal, vnc...)
+// needs no display and counts as reachable.
+bool GraphicalDisplayReachable(int argc, char** argv);
+
+// The line shown on the standard error when no display can be reached.
+inline constexpr std::string_view kNoDisplayMessage =
+    "chatcolor: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set or not "
+    "reachable); start it from a desktop session";
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QMetaType>
+#include <QMimeData>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace field {
+
+// The data of one paste or drop, read from its source at most once. On X11 every question to
+// another program waits up to Qt's clipboard timeout (5 s) when that program does not answer,
+// and Qt asks again each time the list of formats or a format's data is wanted. A snapshot asks
+// for the list of formats once, for each format's data once, and after a request that brought
+// nothing after a wait asks nothing more: one wait at most for a peer that never answers.
+class MimeSnapshot : public QMimeData {
+    Q_OBJECT
+  public:
+    // A request that takes this long has waited for the peer (Qt gives up after 5 s).
+    static constexpr qint64 kUnansweredAfterMs = 1000;
+
+    explicit MimeSnapshot(const QMimeData& source);
+
+    const QMimeData& Source() const { return *source_; }
+
+    QStringList formats() const override { return formats_; }
+    bool hasFormat(const QString& mimeType) const override { return formats_.contains(mimeType); }
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+  private:
+    const QMimeData* source_;
+    QStringList formats_;
+    mutable QHash<QString, QVariant> read_;
+    mutable bool unanswered_ = false;
+};
+
+// Hands the field's entry points for data (the drop, the check whether data can be taken, the
+// insertion) one snapshot of the same source between them while it is held, and a fresh one
+// otherwise.
+class MimeSnapshots {
+  public:
+    // Holds a snapshot of `source` until the returned object goes.
+    [[nodiscard]] std::shared_ptr<const MimeSnapshot> Hold(const QMimeData& source);
+    // The held snapshot of `source`, or a new one.
+    std::shared_ptr<const MimeSnapshot> Of(const QMimeData& source) const;
+
+  private:
+    std::weak_ptr<const MimeSnapshot> held_;
+};
+
+}  // namespace field

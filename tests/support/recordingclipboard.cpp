@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/recordingclipboard.h"
+
+#include <stdexcept>
+
+void RecordingClipboard::SetAsText(std::string_view text) {
+    if (failing) {
+        throw std::runtime_error("Cannot open clipboard");
+    }
+    writes.emplace_back(text);
+}
