@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
-# each with a line of Korean and Latin text typed and partly coloured red. Runs the program
+# each with a line of Korean and Latin text typed and partly coloured red; and one of the
+# gradient dialog over a red line, with blue chosen as its end colour and eight steps. Runs the program
 # in a private X server with openbox, so the window has its frame and caption; the screen is
 # large enough for the doubled window where the form places it.
 #
@@ -70,6 +71,49 @@ shot() {
     app=
 }
 
+# gradient_shot <output>: colours a typed line red, opens the gradient dialog from the context
+# menu, chooses Blue as the end colour and eight steps, and saves the dialog with its frame.
+gradient_shot() {
+    local output=$1 window dialog
+    "$program" &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "색상글" | head -n1)
+    xdotool windowactivate --sync "$window"
+    sleep 0.5
+    client_geometry "$window"
+    xdotool mousemove --sync $((X + 200)) $((Y + 11)) click 1
+    sleep 0.2
+    xdotool type --delay 50 '그라데이션은 태그를 아낍니다 abc'
+    xdotool key --delay 50 ctrl+a shift+Tab
+    xdotool type --delay 50 r
+    sleep 0.3
+    xdotool key --delay 50 End
+    # Beside the left click: --sync waits until the pointer has moved.
+    xdotool mousemove --sync $((X + 220)) $((Y + 11)) click 3
+    sleep 0.4
+    xdotool key --delay 80 Down Down Down Return
+    # The dialog is the program's other visible window.
+    dialog=
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --pid "$app" | grep -vx "$window" | head -n1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    sleep 0.4
+    xdotool key --delay 80 Tab Tab
+    xdotool type --delay 50 blu
+    # Eight steps: eight bands of colour, eight tags.
+    xdotool key --delay 80 Tab Tab ctrl+a
+    xdotool type --delay 50 8
+    xdotool mousemove 0 0
+    sleep 0.5
+    import -window root -crop "$(frame_geometry "$dialog")" +repage "$output"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+}
+
 shot 1 "$docs/screenshot.png"
 shot 2 "$docs/screenshot-2x.png"
-echo "wrote $docs/screenshot.png and $docs/screenshot-2x.png"
+gradient_shot "$docs/gradient.png"
+echo "wrote $docs/screenshot.png, $docs/screenshot-2x.png and $docs/gradient.png"

@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
+#include <utility>
+#include <vector>
+
+#include "codepage/codepage.h"
+#include "markup/chatdecoder.h"
 #include "markup/chatmarkup.h"
+#include "markup/gradient.h"
 #include "markup/textforms.h"
 #include "platform/application/application.h"
 #include "platform/application/messagedlg.h"
+#include "platform/application/qcolorconversion.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/field/incomingtext.h"
+#include "ui/gradientdialog.h"
 
 TForm1* Form1 = nullptr;
 
@@ -14,6 +23,43 @@ const char* const kInformationText =
     "만든 곳 : chatcolor 프로젝트\r\n"
     "받는 곳 : chatcolor 프로젝트의 배포 페이지\r\n"
     "허접하지만 조금의 도움이 되길...";
+
+const char* const kNotMarkupText = "클립보드에 있는 글은 채팅 마크업이 아닙니다.";
+
+namespace {
+
+// The cells' colours as stretches of byte positions of one colour each, from `start`.
+std::vector<TRichEdit::ColoredRange> RangesOf(std::string_view text, int start,
+                                              const std::vector<TColor>& cellColors) {
+    std::vector<TRichEdit::ColoredRange> ranges;
+    const std::vector<TextCell> cells = CellsOf(text);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int cellStart = start + static_cast<int>(cells[i].start);
+        const int length = static_cast<int>(cells[i].length);
+        if (!ranges.empty() && ranges.back().color == cellColors[i]) {
+            ranges.back().length += length;
+        } else {
+            ranges.push_back({cellStart, length, cellColors[i]});
+        }
+    }
+    return ranges;
+}
+
+// Editors and terminals end a copied line with a line break; the markup never holds one there.
+// Field text holds every line break as "\n".
+std::string_view WithoutFinalLineBreak(std::string_view text) {
+    if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+QString FromCodePage(std::string_view bytes) {
+    const auto units = codepage::Decode(bytes);
+    return units ? QString::fromStdU16String(*units) : QStringLiteral("?");
+}
+
+}  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
     setupUi(this);
@@ -84,6 +130,60 @@ void TForm1::N3Click(QObject* /*Sender*/) {
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {}
+
+void TForm1::N5Click(QObject* /*Sender*/) {
+    const std::string lines = RichEdit->LinesText();
+    if (lines.empty()) {
+        return;
+    }
+    const int length = RichEdit->GetTextLen();
+    const int selStart = RichEdit->SelStart();
+    const int selLength = RichEdit->SelLength();
+    TGradientDialog::Line line;
+    line.text = lines.substr(0, static_cast<std::size_t>(length));
+    // Read without moving the selection, so that Cancel leaves the field as it was.
+    for (const TextCell cell : CellsOf(line.text)) {
+        line.cellColors.push_back(
+            RichEdit->TextColorAt(static_cast<int>(cell.start), static_cast<int>(cell.length)));
+    }
+    // Nothing selected: the whole line.
+    line.selectionStart = selLength > 0 ? static_cast<std::size_t>(selStart) : 0;
+    line.selectionLength = static_cast<std::size_t>(selLength > 0 ? selLength : length);
+
+    TGradientDialog dialog(line, ColorBox->Colors(), *ColorDialog, RichEdit->Color(),
+                           RichEdit->font(), this);
+    if (!dialog.Execute()) {
+        return;
+    }
+    ColorDialog->SetColor(dialog.ColorDialogState().Color());
+    ColorDialog->SetCustomColors(dialog.ColorDialogState().CustomColors());
+    const std::string_view selected =
+        std::string_view(line.text).substr(line.selectionStart, line.selectionLength);
+    RichEdit->SetRangeColors(
+        RangesOf(selected, static_cast<int>(line.selectionStart), dialog.SelectionColors()));
+    RichEdit->SetFocus();
+}
+
+void TForm1::N6Click(QObject* /*Sender*/) {
+    // The clipboard's text enters as any pasted text does: line breaks as one, characters the
+    // code page cannot hold as "?".
+    const QString text = field::ToFieldText(Clipboard().AsText());
+    const std::optional<std::string> bytes = codepage::Encode(text.toStdU16String());
+    const auto runs =
+        bytes ? DecodeChatMarkup(WithoutFinalLineBreak(*bytes), TApplication::DecimalSeparator())
+              : std::nullopt;
+    if (!runs) {
+        MessageDlg(QString::fromUtf8(kNotMarkupText), TMsgDlgType::mtWarning, mbOK, 0);
+        return;
+    }
+    std::vector<field::TextRun> fieldRuns;
+    for (const ChatRun& run : *runs) {
+        fieldRuns.push_back(
+            {FromCodePage(run.text), field::RunColor::Explicit, ColorToQColor(run.color)});
+    }
+    RichEdit->PasteRuns(std::move(fieldRuns));
+    RichEdit->SetFocus();
+}
 
 TColor TForm1::GetColorAt(int position, int length) {
     RichEdit->SetSelStart(position - 1);

@@ -14,7 +14,8 @@
 #include "ui_Unit1.h"
 
 // The main window: a tool bar with the colour button, the colour box, the text field, the copy
-// button and the help button; the field's context menu offers copying and the background colour.
+// button and the help button; the field's context menu offers copying, the background colour, a
+// gradient over the selection and pasting markup back as coloured text.
 // The components come from the form description (Unit1.ui), which also wires their events to the
 // handlers below.
 class TForm1 : public TForm, public Ui::TForm1 {
@@ -32,6 +33,8 @@ class TForm1 : public TForm, public Ui::TForm1 {
     void BtnHelpClick(QObject* Sender);
     void N3Click(QObject* Sender);
     void FormCreate(QObject* Sender);
+    void N5Click(QObject* Sender);
+    void N6Click(QObject* Sender);
 
   public:
     // The colour of the cell at the 1-based byte position, `length` bytes long, read through the
@@ -43,3 +46,5 @@ extern TForm1* Form1;
 
 // The text of the help button's message.
 extern const char* const kInformationText;
+// The message of the markup paste when the clipboard holds no chat markup.
+extern const char* const kNotMarkupText;

@@ -48,9 +48,11 @@ int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& messag
 }  // namespace
 
 int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
-    Q_UNUSED(type);
     Q_UNUSED(buttons);
     Q_UNUSED(helpContext);
+    if (type == TMsgDlgType::mtWarning) {
+        return RunBox(QMessageBox::Warning, QStringLiteral("Warning"), message);
+    }
     return RunBox(QMessageBox::Information, QStringLiteral("Information"), message);
 }
 

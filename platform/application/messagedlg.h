@@ -3,7 +3,7 @@
 
 #include <QString>
 
-enum class TMsgDlgType { mtInformation };
+enum class TMsgDlgType { mtInformation, mtWarning };
 enum TMsgDlgBtn { mbOK = 1 };
 using TMsgDlgButtons = int;
 enum TModalResult { mrNone = 0, mrOk = 1 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/clipboard/clipboard.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
 
@@ -22,6 +24,10 @@ QString ToUnicode(std::string_view text) {
 }
 
 }  // namespace
+
+QString TClipboard::AsText() const {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
 
 void TClipboard::SetAsText(std::string_view text) {
     const QString unicode = ToUnicode(text);

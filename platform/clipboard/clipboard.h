@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <string_view>
 
 // The program's clipboard. Setting the text replaces the clipboard's whole contents with it as
@@ -10,6 +12,9 @@ class TClipboard {
   public:
     virtual ~TClipboard() = default;
     virtual void SetAsText(std::string_view text);
+    // The clipboard's plain text as other programs offer it, in Unicode: what of it the program
+    // keeps is the reader's rule. Empty when the clipboard holds no text.
+    virtual QString AsText() const;
 };
 
 // The clipboard the program writes to.

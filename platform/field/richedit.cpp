@@ -745,3 +745,47 @@ bool TRichEdit::InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs
     }
     return true;
 }
+
+void TRichEdit::SetRangeColors(const std::vector<ColoredRange>& ranges) {
+    // The widget's own cursor keeps its place through a change of formats; the selection set
+    // from code would be moved as if the text had been replaced.
+    ShowSelectionFromCode();
+    std::vector<std::pair<SelectionRange, QColor>> pieces;
+    for (const ColoredRange& range : ranges) {
+        const int start = Bytes().PositionOfByte(range.start);
+        const int end = Bytes().PositionOfByte(range.start + std::max(range.length, 0));
+        if (start < end) {
+            pieces.push_back({{start, end}, ColorToQColor(range.color)});
+        }
+    }
+    if (pieces.empty()) {
+        return;
+    }
+    QTextCursor editor(document());
+    editor.beginEditBlock();
+    for (const auto& [range, color] : pieces) {
+        editor.setPosition(range.start);
+        editor.setPosition(range.end, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(color);
+        editor.mergeCharFormat(format);
+    }
+    editor.endEditBlock();
+}
+
+TColor TRichEdit::TextColorAt(int start, int length) const {
+    const int from = Bytes().PositionOfByte(start);
+    const int to = Bytes().PositionOfByte(start + std::max(length, 0));
+    return ColorOf(FirstSelectedFormat({from, to}));
+}
+
+bool TRichEdit::PasteRuns(std::vector<field::TextRun> runs) {
+    ShowSelectionFromCode();
+    QTextCursor cursor = textCursor();
+    const bool inserted = InsertRuns(cursor, std::move(runs));
+    if (inserted) {
+        setTextCursor(cursor);
+    }
+    ensureCursorVisible();
+    return inserted;
+}

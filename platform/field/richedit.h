@@ -200,4 +200,22 @@ class TRichEdit : public QTextEdit {
     mutable std::optional<field::ByteMap> byteMap_;
     mutable std::optional<field::FormatMap> formatMap_;
     field::MimeSnapshots snapshots_;
+
+  public:
+    // A stretch of byte positions and the plain colour it takes.
+    struct ColoredRange {
+        int start = 0;
+        int length = 0;
+        TColor color = 0;
+    };
+    // Colours each stretch as one step of the undo history; the text, the selection and the
+    // format typing would take stay. Positions are rounded to character boundaries as SelStart.
+    void SetRangeColors(const std::vector<ColoredRange>& ranges);
+    // The colour SelAttributesColor reports for a selection of these byte positions, read
+    // without moving the selection.
+    TColor TextColorAt(int start, int length) const;
+    // Replaces the selection by the runs as a paste does: cut to fit MaxLength at a character
+    // boundary, one step of the undo history, the caret after them. false, with nothing
+    // changed, when not even the first character fits.
+    bool PasteRuns(std::vector<field::TextRun> runs);
 };

@@ -112,3 +112,4 @@ int RunTextModelTests(int argc, char** argv);
 int RunInputTests(int argc, char** argv);
 int RunCommandTests(int argc, char** argv);
 int RunMimeReadsTests(int argc, char** argv);
+int RunColouredRunsTests(int argc, char** argv);

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, int (*)(int, char**)> classes[] = {
         {"MenuTest", RunMenuTests},           {"TextModelTest", RunTextModelTests},
         {"InputTest", RunInputTests},         {"CommandTest", RunCommandTests},
-        {"MimeReadsTest", RunMimeReadsTests},
+        {"MimeReadsTest", RunMimeReadsTests}, {"ColouredRunsTest", RunColouredRunsTests},
     };
     const char* only = nullptr;
     std::vector<char*> args(argv, argv + argc);

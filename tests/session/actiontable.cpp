@@ -41,6 +41,8 @@ std::span<const Session::Action> Session::ActionsAt(Focus focus) {
         {"copy", 4, &Session::CopyAnyWay},
         {"copy, the clipboard perhaps held open", 1, &Session::CopyPerhapsHeldOpen},
         {"help, context menu closed, or a shortcut of no command", 1, &Session::SeldomUsed},
+        {"gradient", 2, &Session::Gradient},
+        {"paste markup", 2, &Session::PasteMarkup},
     };
     static const Action inBox[] = {
         {"colour box: type-ahead", 10, &Session::BoxTypeAhead},

@@ -17,6 +17,7 @@
 #include "tests/session/cp949.h"
 #include "tests/session/sessionhelpers.h"
 #include "ui/Unit1.h"
+#include "ui/gradientdialog.h"
 
 using session::FormatColor;
 using session::Hex;
@@ -80,6 +81,20 @@ Session::Session(std::uint64_t seed) : seed_(seed), random_(seed) {
                 window->accept();
             } else {
                 window->reject();
+            }
+        } else if (auto* gradient = qobject_cast<TGradientDialog*>(modal)) {
+            dialogTimer_.stop();
+            dialog_.gradientShown = true;
+            dialog_.gradientStart = gradient->StartColor();
+            dialog_.gradientEnd = gradient->EndColor();
+            if (dialog_.gradientSteps > 0) {
+                gradient->StepsEdit->setValue(dialog_.gradientSteps);
+            }
+            dialog_.stepsTaken = gradient->Steps();
+            if (dialog_.expected && dialog_.gradientOk) {
+                gradient->accept();
+            } else {
+                gradient->reject();
             }
         } else if (auto* message = qobject_cast<QMessageBox*>(modal)) {
             dialogTimer_.stop();

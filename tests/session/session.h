@@ -53,6 +53,14 @@ class Session {
         bool colorDialogShown = false;
         bool messageShown = false;
         QColor openedWith;
+        // The gradient dialog: its steps are set to `gradientSteps` (0: left as they open),
+        // then OK or Cancel; what it offered is noted.
+        bool gradientShown = false;
+        bool gradientOk = false;
+        int gradientSteps = 0;
+        int stepsTaken = 0;
+        TColor gradientStart = clBlack;
+        TColor gradientEnd = clBlack;
     };
 
     // How often an action comes against the others open where the focus is: a number, or one
@@ -127,6 +135,8 @@ class Session {
     void CopyAnyWay() { Copy(Uniform(3), false); }
     void CopyPerhapsHeldOpen() { Copy(Uniform(3), Chance(30)); }
     void SeldomUsed();
+    void Gradient();
+    void PasteMarkup();
 
     // The actions in the colour box, and in its open list.
     void BoxTypeAhead();
@@ -159,6 +169,8 @@ class Session {
     void PlaceCaretByClick(bool extend);
     void ChooseBackground(bool byMenu);
     void Copy(int how, bool failing);
+    // Opens the context menu and chooses the item at this index, separators counted; below 0
+    // closes it with Escape.
     void ContextMenu(int item);
     void Help();
     void StepHistory(bool redo);

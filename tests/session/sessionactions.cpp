@@ -385,7 +385,8 @@ void Session::ContextMenu(int item) {
         QTest::keyClick(menu, Qt::Key_Escape);
         return;
     }
-    QAction* action = item == 0 ? static_cast<QAction*>(form_->N1) : form_->N3;
+    QAction* const items[] = {form_->N1, form_->N2, form_->N3, form_->N4, form_->N5, form_->N6};
+    QAction* action = items[item];
     const QPoint point = menu->actionGeometry(action).center();
     QTest::mouseMove(menu->windowHandle(), point);
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, point);

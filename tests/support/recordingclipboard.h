@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +19,11 @@ class RecordingClipboard : public TClipboard {
     RecordingClipboard(const RecordingClipboard&) = delete;
     RecordingClipboard& operator=(const RecordingClipboard&) = delete;
     void SetAsText(std::string_view text) override;
+    // The system clipboard's text, or `text` when it is set.
+    QString AsText() const override { return text ? *text : TClipboard::AsText(); }
 
     std::vector<std::string> writes;
+    std::optional<QString> text;
     bool failing = false;
 
   private:

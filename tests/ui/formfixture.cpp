@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QTest>
 
-
 #include "platform/application/application.h"
 
 TForm1* CreateMainForm() {

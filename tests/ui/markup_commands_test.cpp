@@ -1,0 +1,358 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "codepage/codepage.h"
+#include "markup/channelgrid.h"
+#include "markup/textforms.h"
+#include "platform/colordialog/colordialogwindow.h"
+#include "tests/ui/formfixture.h"
+#include "ui/gradientdialog.h"
+
+namespace {
+
+// 가, one Hangul syllable of code page 949.
+const std::string kHangul = "\xB0\xA1";
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+int CountTags(const std::string& markup) {
+    int tags = 0;
+    for (std::size_t at = markup.find("[charname:"); at != std::string::npos;
+         at = markup.find("[charname:", at + 1)) {
+        ++tags;
+    }
+    return tags;
+}
+
+}  // namespace
+
+// The two commands below the separator of the field's context menu: a gradient over the
+// selection, and pasting chat markup back as coloured text.
+class MarkupCommandsTest : public QObject {
+    Q_OBJECT
+
+    TRichEdit* field() { return Form1->RichEdit; }
+
+    TColor ColourAt(int start, int length) {
+        field()->SetSelStart(start);
+        field()->SetSelLength(length);
+        return field()->SelAttributesColor();
+    }
+    void Colour(int start, int length, TColor color) {
+        field()->SetSelStart(start);
+        field()->SetSelLength(length);
+        field()->SetSelAttributesColor(color);
+    }
+    // The colour of each byte position's cell, one-byte cells only.
+    std::vector<TColor> Colours(int length) {
+        std::vector<TColor> colours;
+        for (int i = 0; i < length; ++i) {
+            colours.push_back(ColourAt(i, 1));
+        }
+        return colours;
+    }
+    void Select(int start, int length) {
+        field()->SetSelStart(start);
+        field()->SetSelLength(length);
+    }
+    std::string Copied(RecordingClipboard& clipboard) {
+        Form1->btnCopy->click();
+        return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
+    }
+    // Runs the gradient command; `act` sees the dialog and closes it.
+    void RunGradient(std::function<void(TGradientDialog*)> act) {
+        bool shown = false;
+        WhenModalShows<TGradientDialog>([&shown, act](TGradientDialog* dialog) {
+            shown = true;
+            act(dialog);
+            // A failed check returns early from `act`; the dialog must close all the same.
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        Form1->N5->Click();
+        QVERIFY(shown);
+    }
+
+  private slots:
+    void init() {
+        CreateMainForm();
+        field()->setFocus();
+    }
+    void cleanup() { DestroyMainForm(); }
+
+    void theMenuKeepsItsFirstItemsAndAddsTwoBelowASeparator() {
+        const QList<QAction*> items = Form1->PopupMenu->actions();
+        QCOMPARE(items.size(), 6);
+        const QList<TMenuItem*> expected{Form1->N1, Form1->N2, Form1->N3,
+                                         Form1->N4, Form1->N5, Form1->N6};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(items[i], expected[i]);
+        }
+        QCOMPARE(Form1->N1->ShortCut(), 16451);
+        QCOMPARE(Form1->N3->ShortCut(), 16450);
+        QVERIFY(Form1->N4->isSeparator());
+        QCOMPARE(Form1->N5->Caption(), QString("그라데이션..."));
+        QCOMPARE(Form1->N6->Caption(), QString("마크업 붙여넣기"));
+        QCOMPARE(Form1->N5->ShortCut(), 0);
+        QCOMPARE(Form1->N6->ShortCut(), 0);
+    }
+
+    void gradientStartsFromTheSelectionsFirstAndLastCell() {
+        TypeText(field(), "abcdef");
+        Colour(1, 1, clRed);
+        Colour(4, 1, clBlue);
+        Select(1, 4);
+        RunGradient([](TGradientDialog* dialog) {
+            QCOMPARE(dialog->StartColor(), clRed);
+            QCOMPARE(dialog->EndColor(), clBlue);
+            QCOMPARE(dialog->StartColorBox->Selected(), clRed);
+            QCOMPARE(dialog->EndColorBox->Selected(), clBlue);
+            // Four cells, far apart: one colour each.
+            QCOMPARE(dialog->MaxSteps(), 4);
+            QCOMPARE(dialog->Steps(), 4);
+            const auto& runs = dialog->Preview->DrawnRuns();
+            QCOMPARE(runs.size(), size_t{4});
+            QCOMPARE(runs.front().first + runs[1].first + runs[2].first + runs.back().first,
+                     QString("bcde"));
+            QCOMPARE(runs.front().second, QColor(255, 0, 0));
+            QCOMPARE(runs.back().second, QColor(0, 0, 255));
+            QCOMPARE(dialog->Preview->Background(), QColor(0x57, 0x57, 0x57));
+            // a, the four cells, f: six tags.
+            QCOMPARE(dialog->Figures().tags, 6);
+            QCOMPARE(dialog->FiguresLabel->text(),
+                     QString("태그 6개, 마크업 %1바이트").arg(dialog->Figures().bytes));
+            dialog->reject();
+        });
+    }
+
+    void gradientOkColoursTheSelectionAsOneUndoStep() {
+        RecordingClipboard clipboard;
+        TypeText(field(), "abcdef");
+        Colour(1, 1, clRed);
+        Colour(4, 1, clBlue);
+        const std::vector<TColor> before = Colours(6);
+        Select(1, 4);
+        RunGradient([](TGradientDialog* dialog) {
+            dialog->StepsEdit->setValue(2);
+            dialog->ButtonBox->button(QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(Copied(clipboard),
+                 std::string(
+                     "[charname:a;0 0 0][charname:bc;1 0 0][charname:de;0 0 1][charname:f;0 0 0]"));
+        QCOMPARE(Colours(6), (std::vector<TColor>{clBlack, clRed, clRed, clBlue, clBlue, clBlack}));
+        QTRY_COMPARE(QApplication::focusWidget(), field());
+        QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Colours(6), before);
+        QCOMPARE(field()->LinesText(), std::string("abcdef\r\n"));
+    }
+
+    void gradientCancelChangesNothing() {
+        TypeText(field(), "abcdef");
+        Colour(0, 6, clRed);
+        const int undoSteps = field()->document()->availableUndoSteps();
+        const TColor dialogColour = Form1->ColorDialog->Color();
+        const int entries = Form1->ColorBox->Colors().Count();
+        RunGradient([](TGradientDialog* dialog) {
+            // A colour picked in the colour dialog, then Cancel.
+            WhenModalShows<ColorDialogWindow>([](ColorDialogWindow* window) {
+                window->SetCurrentColor(QColor(255, 128, 0));
+                window->accept();
+            });
+            dialog->EndColorButton->click();
+            QCOMPARE(dialog->EndColor(), RGB(255, 128, 0));
+            QCOMPARE(dialog->EndColorBox->currentText(), QString("255,128,0"));
+            dialog->ButtonBox->button(QDialogButtonBox::Cancel)->click();
+        });
+        QCOMPARE(Colours(6), std::vector<TColor>(6, clRed));
+        QCOMPARE(field()->document()->availableUndoSteps(), undoSteps);
+        QCOMPARE(Form1->ColorDialog->Color(), dialogColour);
+        QCOMPARE(Form1->ColorBox->Colors().Count(), entries);
+    }
+
+    void gradientCancelKeepsTheSelectionAndTheTypingColour() {
+        TypeText(field(), "abcdef");
+        // Selected from the end towards the start, as Shift+Left selects.
+        QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
+        RunGradient([](TGradientDialog* dialog) { dialog->reject(); });
+        QCOMPARE(field()->textCursor().anchor(), 6);
+        QCOMPARE(field()->textCursor().position(), 4);
+
+        // A colour chosen for the text typed next at the caret holds through a cancelled
+        // gradient.
+        QTest::keyClick(field(), Qt::Key_End);
+        field()->SetSelAttributesColor(clLime);
+        RunGradient([](TGradientDialog* dialog) { dialog->reject(); });
+        QTest::keyClicks(field(), "g");
+        QCOMPARE(ColourAt(6, 1), clLime);
+    }
+
+    void gradientOkKeepsTheColourPickedInItsColourDialog() {
+        TypeText(field(), "abc");
+        RunGradient([](TGradientDialog* dialog) {
+            WhenModalShows<ColorDialogWindow>([](ColorDialogWindow* window) {
+                window->SetCurrentColor(QColor(255, 128, 0));
+                window->accept();
+            });
+            dialog->StartColorButton->click();
+            dialog->accept();
+        });
+        QCOMPARE(Form1->ColorDialog->Color(), RGB(255, 128, 0));
+        // The colour box's list is the colour button's matter.
+        QCOMPARE(Form1->ColorBox->Colors().Count(), 16);
+    }
+
+    void gradientOverAWholeHangulLineCostsOneTagPerChannelText() {
+        RecordingClipboard clipboard;
+        TypeText(field(), QString(128, QChar(0xAC00)));
+        Colour(0, 256, clRed);
+        Colour(254, 2, clMaroon);
+        // Nothing selected: the whole line.
+        Select(3, 0);
+        RunGradient([](TGradientDialog* dialog) {
+            QCOMPARE(dialog->MaxSteps(), 51);
+            QCOMPARE(dialog->Figures().tags, 51);
+            dialog->accept();
+        });
+        const std::string smooth = Copied(clipboard);
+        QCOMPARE(CountTags(smooth), 51);
+        QVERIFY(smooth.starts_with("[charname:" + Repeat(kHangul, 3) + ";1 0 0]"));
+        QVERIFY(smooth.ends_with(";0.5 0 0]"));
+
+        Select(0, 0);
+        RunGradient([](TGradientDialog* dialog) {
+            QCOMPARE(dialog->StartColor(), clRed);
+            QCOMPARE(dialog->EndColor(), clMaroon);
+            dialog->StepsEdit->setValue(8);
+            QCOMPARE(dialog->FiguresLabel->text().left(6), QString("태그 8개,"));
+            dialog->accept();
+        });
+        const std::string eight = Copied(clipboard);
+        QCOMPARE(CountTags(eight), 8);
+        QVERIFY(eight.starts_with("[charname:" + Repeat(kHangul, 16) + ";1 0 0][charname:"));
+    }
+
+    void gradientLeavesLineBreaksInTheColourBeforeThem() {
+        RecordingClipboard clipboard;
+        clipboard.text = QStringLiteral("[charname:ab\r\ncd;1 1 1]");
+        Form1->N6->Click();
+        QCOMPARE(field()->LinesText(), std::string("ab\r\ncd\r\n"));
+        Select(0, 6);
+        RunGradient([](TGradientDialog* dialog) {
+            dialog->SetStartColor(clBlack);
+            dialog->SetEndColor(clWhite);
+            dialog->StepsEdit->setValue(2);
+            dialog->accept();
+        });
+        QCOMPARE(Copied(clipboard), std::string("[charname:ab\r\n;0 0 0][charname:cd;1 1 1]"));
+    }
+
+    void pasteMarkupReplacesTheSelectionByColouredText() {
+        RecordingClipboard clipboard;
+        TypeText(field(), "xyz");
+        Select(1, 1);
+        clipboard.text = QStringLiteral("[charname:ab;1 0 0][charname:가;0 0 0.5]");
+        Form1->N6->Click();
+        QCOMPARE(field()->LinesText(), "xab" + kHangul + "z\r\n");
+        QCOMPARE(ColourAt(0, 1), clBlack);
+        QCOMPARE(ColourAt(1, 2), clRed);
+        QCOMPARE(ColourAt(3, 2), clNavy);
+        QCOMPARE(ColourAt(5, 1), clBlack);
+        QCOMPARE(QApplication::focusWidget(), field());
+        QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field()->LinesText(), std::string("xyz\r\n"));
+    }
+
+    void pastedMarkupCopiesBackAsItWas() {
+        RecordingClipboard clipboard;
+        const std::string markup =
+            "[charname:" + kHangul + " a;b];1 0.5 0][charname:[charname:;0.01 0.99 0.75]";
+        clipboard.text = QString::fromStdU16String(*codepage::Decode(markup));
+        Form1->N6->Click();
+        QCOMPARE(Copied(clipboard), markup);
+    }
+
+    void pasteMarkupReadsWhatOtherWritersAndEditorsGive_data() {
+        QTest::addColumn<QByteArray>("clipboard");
+        QTest::addColumn<QByteArray>("copied");
+        QTest::newRow("final line break")
+            << QByteArray("[charname:a;1 0 0]\n") << QByteArray("[charname:a;1 0 0]");
+        QTest::newRow("final CR LF")
+            << QByteArray("[charname:a;1 0 0]\r\n") << QByteArray("[charname:a;1 0 0]");
+        QTest::newRow("line breaks and characters as any paste takes them")
+            << QByteArray("[charname:a\u2028b\u00A0c\U0001F600;1 0 0]")
+            << QByteArray("[charname:a\r\nb c?;1 0 0]");
+        QTest::newRow("one tag per character")
+            << QByteArray("[charname:a;0.502 0 0][charname:b;0.498 0 0]")
+            << QByteArray("[charname:ab;0.5 0 0]");
+    }
+    void pasteMarkupReadsWhatOtherWritersAndEditorsGive() {
+        QFETCH(QByteArray, clipboard);
+        QFETCH(QByteArray, copied);
+        RecordingClipboard recording;
+        recording.text = QString::fromUtf8(clipboard);
+        Form1->N6->Click();
+        QCOMPARE(QByteArray::fromStdString(Copied(recording)), copied);
+    }
+
+    void pasteMarkupFitsTheLengthLimit() {
+        RecordingClipboard clipboard;
+        TypeText(field(), QString(250, QChar('x')));
+        clipboard.text = QStringLiteral("[charname:abc;1 0 0][charname:가가가가가;0 1 0]");
+        Form1->N6->Click();
+        // Three bytes of Latin and one Hangul syllable fit into the six bytes left.
+        QCOMPARE(field()->GetTextLen(), 255);
+        QCOMPARE(field()->LinesText(), std::string(250, 'x') + "abc" + kHangul + "\r\n");
+        QCOMPARE(ColourAt(253, 2), clLime);
+    }
+
+    void pasteOfWhatIsNotMarkupSaysSoAndChangesNothing_data() {
+        QTest::addColumn<QByteArray>("clipboard");
+        QTest::newRow("plain text") << QByteArray("hello");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text after the tag") << QByteArray("[charname:a;1 0 0] ok");
+        QTest::newRow("three decimals written as other markup")
+            << QByteArray("[charname:a;1.5 0 0]");
+    }
+    void pasteOfWhatIsNotMarkupSaysSoAndChangesNothing() {
+        QFETCH(QByteArray, clipboard);
+        RecordingClipboard recording;
+        recording.text = QString::fromUtf8(clipboard);
+        TypeText(field(), "abc");
+        Select(1, 1);
+        QString message;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+            message = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        Form1->N6->Click();
+        QCOMPARE(message, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(field()->LinesText(), std::string("abc\r\n"));
+        QCOMPARE(field()->SelStart(), 1);
+        QCOMPARE(field()->SelLength(), 1);
+        QVERIFY(ShownExceptions().isEmpty());
+    }
+};
+
+QObject* NewMarkupCommandsTest() {
+    return new MarkupCommandsTest;
+}
+
+#include "markup_commands_test.moc"
