@@ -115,3 +115,4 @@ int RunMenuTests(int argc, char** argv);
 int RunTextModelTests(int argc, char** argv);
 int RunInputTests(int argc, char** argv);
 int RunCommandTests(int argc, char** argv);
+int RunCompositionTests(int argc, char** argv);

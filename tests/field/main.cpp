@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         {"TextModelTest", RunTextModelTests},
         {"InputTest", RunInputTests},
         {"CommandTest", RunCommandTests},
+        {"CompositionTest", RunCompositionTests},
     };
     const char* only = nullptr;
     std::vector<char*> args(argv, argv + argc);
