@@ -5,11 +5,13 @@
 QObject* NewForm1Test();
 QObject* NewCopyTest();
 QObject* NewColourCommandsTest();
+QObject* NewCompositionCommandsTest();
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     int failures = 0;
-    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest()}) {
+    for (QObject* test :
+         {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewCompositionCommandsTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }
