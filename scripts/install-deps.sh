@@ -12,6 +12,10 @@ packages=(
     fonts-nanum-coding qt6-qpa-plugins libqt6svg6
     # end-to-end tests in a real X server
     xvfb xauth xdotool xclip openbox x11-utils
+    # real input methods in the end-to-end tests: fcitx5 and ibus with their Hangul engines, a
+    # private session bus, and GSettings for ibus-hangul's settings
+    fcitx5 fcitx5-hangul fcitx5-frontend-qt6 ibus ibus-hangul dbus-daemon dbus-x11
+    dconf-service dconf-gsettings-backend libglib2.0-bin
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib
 )

@@ -39,7 +39,8 @@ e2e_start_session_bus() {
     chmod 700 "$E2E_RUN/xdg"
     export HOME="$E2E_RUN/home" XDG_CONFIG_HOME="$E2E_RUN/config" XDG_DATA_HOME="$E2E_RUN/data"
     export XDG_CACHE_HOME="$E2E_RUN/cache" XDG_RUNTIME_DIR="$E2E_RUN/xdg"
-    dbus-daemon --session --address="unix:path=$E2E_RUN/bus" --nofork --nopidfile 2>/dev/null &
+    dbus-daemon --session --address="unix:path=$E2E_RUN/bus" --nofork --nopidfile \
+        </dev/null >/dev/null 2>&1 &
     E2E_BUS_PID=$!
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_RUN/bus"
     for _ in $(seq 100); do
@@ -72,7 +73,8 @@ Layout=
 [GroupOrder]
 0=Default
 PROFILE
-    fcitx5 -D --disable=notificationitem,kimpanel,xim,wayland,waylandim >"$E2E_RUN/fcitx5.log" 2>&1 &
+    fcitx5 -D --disable=notificationitem,kimpanel,xim,wayland,waylandim \
+        </dev/null >"$E2E_RUN/fcitx5.log" 2>&1 &
     E2E_IM_PID=$!
     for _ in $(seq 200); do
         if fcitx5-remote >/dev/null 2>&1; then
@@ -96,7 +98,7 @@ e2e_start_ibus() {
     gsettings set org.freedesktop.ibus.engine.hangul hangul-keyboard 2
     gsettings set org.freedesktop.ibus.engine.hangul initial-input-mode hangul
     ibus-daemon --replace --panel=disable --emoji-extension=disable \
-        >"$E2E_RUN/ibus.log" 2>&1 &
+        </dev/null >"$E2E_RUN/ibus.log" 2>&1 &
     E2E_IM_PID=$!
     for _ in $(seq 200); do
         if ibus engine hangul >/dev/null 2>&1 && [ "$(ibus engine 2>/dev/null)" = hangul ]; then
@@ -112,12 +114,26 @@ e2e_start_ibus() {
     exit 1
 }
 
+# The process ids of the given processes and of all their descendants.
+e2e_process_tree() {
+    local pid
+    for pid in "$@"; do
+        echo "$pid"
+        e2e_process_tree $(pgrep -P "$pid")
+    done
+}
+
+# Stops the input method daemon, the session bus and everything they started (dconf, portals).
 e2e_stop_input_method() {
-    [ -n "${E2E_IM_PID:-}" ] && kill "$E2E_IM_PID" 2>/dev/null || true
-    [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null || true
+    [ -n "${E2E_RUN:-}" ] || return 0
+    local pids own
+    own="${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
+    pids=$(e2e_process_tree $own)
+    [ -n "$pids" ] && kill $pids 2>/dev/null || true
+    # Only the daemons are this shell's children; the display is still running.
+    wait $own 2>/dev/null || true
     E2E_IM_PID= E2E_BUS_PID=
-    wait 2>/dev/null || true
-    [ -n "${E2E_RUN:-}" ] && rm -rf "$E2E_RUN"
+    rm -rf "$E2E_RUN"
     E2E_RUN=
 }
 
