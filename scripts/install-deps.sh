@@ -17,6 +17,10 @@ packages=(
     xvfb xauth xdotool xclip openbox x11-utils
     # end-to-end tests on Wayland: a headless compositor, a virtual keyboard, clipboard clients
     sway wtype wl-clipboard qt6-wayland
+    # real input methods in the end-to-end tests: fcitx5 and ibus with their Hangul engines, a
+    # private session bus, and GSettings for ibus-hangul's settings
+    fcitx5 fcitx5-hangul fcitx5-frontend-qt6 ibus ibus-hangul dbus-daemon dbus-x11
+    dconf-service dconf-gsettings-backend libglib2.0-bin
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
     # a locale with a decimal comma for the end-to-end tests

@@ -113,7 +113,10 @@ TColorBox::TColorBox(QWidget* parent)
     // Installed after the list's own container filter, so it sees the list's keys first.
     popupView_->installEventFilter(this);
 
-    setAttribute(Qt::WA_InputMethodEnabled);
+    // The labels are Latin letters, digits and commas: keys reach the type-ahead as they are,
+    // whatever mode the input method is in, since the box takes no composition.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    popupView_->setAttribute(Qt::WA_InputMethodEnabled, false);
     setMaxVisibleItems(8);
     resize(sizeHint());
 
@@ -210,6 +213,13 @@ void TColorBox::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
+QVariant TColorBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) {
+        return false;
+    }
+    return QComboBox::inputMethodQuery(query);
+}
+
 void TColorBox::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty()) {
         TypeText(event->commitString());
@@ -245,6 +255,14 @@ bool TColorBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == popupView_) {
         if (event->type() == QEvent::KeyPress) {
             return HandlePopupKey(static_cast<QKeyEvent*>(event));
+        }
+        if (event->type() == QEvent::InputMethodQuery) {
+            auto* query = static_cast<QInputMethodQueryEvent*>(event);
+            if (query->queries() == Qt::ImEnabled) {
+                query->setValue(Qt::ImEnabled, false);
+                query->accept();
+                return true;
+            }
         }
         if (event->type() == QEvent::InputMethod) {
             const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();

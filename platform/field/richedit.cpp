@@ -7,6 +7,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -98,6 +100,9 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
         if (caret != shownCaret_) {
             shownCaret_ = caret;
             pendingFormat_.reset();
+            if (!composition_.Running()) {
+                composition_.End();
+            }
             selectionFromCode_.reset();
         }
     };
@@ -123,28 +128,34 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 std::string TRichEdit::LinesText() const {
+    EndComposition();
     return field::LinesTextOf(*document());
 }
 
 int TRichEdit::GetTextLen() const {
+    EndComposition();
     return Bytes().DocumentBytes();
 }
 
 int TRichEdit::SelStart() const {
+    EndComposition();
     return Bytes().ByteOffsetOf(Selection().start);
 }
 
 int TRichEdit::SelLength() const {
+    EndComposition();
     const SelectionRange selection = Selection();
     return Bytes().ByteOffsetOf(selection.end) - Bytes().ByteOffsetOf(selection.start);
 }
 
 void TRichEdit::SetSelStart(int start) {
+    EndComposition();
     const int position = Bytes().PositionOfByte(start);
     SetSelectionFromCode({position, position}, false);
 }
 
 void TRichEdit::SetSelLength(int length) {
+    EndComposition();
     const int start = Selection().start;
     const int endByte = Bytes().ByteOffsetOf(start) + std::max(length, 0);
     int end = Bytes().PositionOfByte(endByte);
@@ -214,10 +225,12 @@ void TRichEdit::ShowSelectionFromCode() {
 }
 
 TColor TRichEdit::SelAttributesColor() const {
+    EndComposition();
     return ColorOf(FirstSelectedFormat(Selection()));
 }
 
 void TRichEdit::SetSelAttributesColor(TColor color) {
+    EndComposition();
     ShowSelectionFromCode();
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
@@ -545,28 +558,75 @@ QString TRichEdit::PassCommitString(const QString& commit) {
 }
 
 void TRichEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (event->commitString().isEmpty() && event->replacementLength() == 0) {
-        QTextEdit::inputMethodEvent(event);
-        return;
+    handlingInputMethod_ = true;
+    const QString commitString =
+        composition_.WithoutRepeat(event->commitString(), event->preeditString());
+    std::optional<field::Composition::Replaced> refused;
+    if (!commitString.isEmpty() || event->replacementLength() != 0) {
+        refused = InsertCommit(commitString, event->replacementStart(), event->replacementLength());
     }
-    // The field puts the commit string in itself, within the limit and in the insertion
-    // format; the input method's preedit and attributes go on to Qt unchanged.
-    const QString commit = PassCommitString(event->commitString());
+    const QString& preedit = event->preeditString();
+    const QTextCursor cursor = textCursor();
+    const bool begins = !preedit.isEmpty() && (!composition_.Pending() || cursor.hasSelection());
+    // Qt removes the selection a composition begins over; it is kept here, with the format the
+    // commit takes, that of a key typed there.
+    std::optional<field::Composition::Replaced> replaced;
+    if (begins && cursor.hasSelection()) {
+        replaced = field::Composition::Replaced{cursor.selectionStart(), cursor.selection(),
+                                                cursor.position() == cursor.selectionStart()};
+    }
+    const QTextCharFormat format = begins ? InsertionFormat(cursor) : QTextCharFormat();
+    // The input method's preedit and attributes go on to Qt unchanged.
+    QInputMethodEvent rest(preedit, event->attributes());
+    QTextEdit::inputMethodEvent(&rest);
+    event->setAccepted(rest.isAccepted());
+    if (begins) {
+        composition_.Begin(format, std::move(replaced));
+    }
+    composition_.SetPreedit(preedit);
+    if (refused) {
+        // Back after Qt has taken the preedit away, which would remove a selection, and selected
+        // in the direction it had.
+        QTextCursor back = textCursor();
+        back.setPosition(refused->position);
+        back.insertFragment(refused->text);
+        const int end = back.position();
+        back.setPosition(refused->caretAtStart ? end : refused->position);
+        back.setPosition(refused->caretAtStart ? refused->position : end, QTextCursor::KeepAnchor);
+        setTextCursor(back);
+    }
+    handlingInputMethod_ = false;
+}
+
+std::optional<field::Composition::Replaced> TRichEdit::InsertCommit(const QString& commitString,
+                                                                    int replacementStart,
+                                                                    int replacementLength) {
+    // The field puts the commit string in itself, within the limit and in the insertion format.
+    const QString commit = PassCommitString(commitString);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    const bool replaces = event->replacementStart() != 0 || event->replacementLength() != 0;
+    const bool replaces = replacementStart != 0 || replacementLength != 0;
     if (replaces) {
         cursor.removeSelectedText();
-        const int from =
-            ClampToDocument(*document(), cursor.position() + event->replacementStart());
+        const int from = ClampToDocument(*document(), cursor.position() + replacementStart);
         cursor.setPosition(from);
-        cursor.setPosition(ClampToDocument(*document(), from + event->replacementLength()),
+        cursor.setPosition(ClampToDocument(*document(), from + replacementLength),
                            QTextCursor::KeepAnchor);
     }
     // A commit over a selection replaces it as a typed key does: in the colour of the
-    // selection's first character, and only when the commit's first character fits.
+    // selection's first character, and only when the commit's first character fits. So does
+    // the commit of a composition begun over a selection, which Qt has already removed.
+    const bool composed = composition_.Pending();
+    const QTextCharFormat format = composition_.Format();
+    const std::optional<field::Composition::Replaced> replaced = composition_.End();
+    bool inserted = false;
     if (!commit.isEmpty()) {
-        if (InsertRuns(cursor, {field::TextRun{commit, field::RunColor::Insertion, QColor()}})) {
+        if (composed && !cursor.hasSelection()) {
+            pendingFormat_ = format;
+        }
+        inserted =
+            InsertRuns(cursor, {field::TextRun{commit, field::RunColor::Insertion, QColor()}});
+        if (inserted) {
             cursor.clearSelection();
         }
     } else if (replaces) {
@@ -574,10 +634,25 @@ void TRichEdit::inputMethodEvent(QInputMethodEvent* event) {
     }
     cursor.endEditBlock();
     setTextCursor(cursor);
+    // Refused as a typed key is, the commit leaves the selection it was composed over.
+    return inserted ? std::nullopt : replaced;
+}
 
-    QInputMethodEvent rest(event->preeditString(), event->attributes());
-    QTextEdit::inputMethodEvent(&rest);
-    event->setAccepted(rest.isAccepted());
+void TRichEdit::EndComposition() const {
+    if (!composition_.Running() || handlingInputMethod_) {
+        return;
+    }
+    // The program reads or changes the field: what the user has composed so far is typed, as
+    // the input method would commit it. The input method is then told to drop the composition.
+    auto* self = const_cast<TRichEdit*>(this);
+    const QString preedit = composition_.Preedit();
+    QInputMethodEvent committed(QString(), {});
+    committed.setCommitString(preedit);
+    self->inputMethodEvent(&committed);
+    self->composition_.TakenByTheField(preedit);
+    if (QGuiApplication::focusObject() == this) {
+        QGuiApplication::inputMethod()->reset();
+    }
 }
 
 void TRichEdit::StepHistory(bool redo) {

@@ -14,6 +14,7 @@
 
 #include "markup/color.h"
 #include "platform/field/bytepositions.h"
+#include "platform/field/composition.h"
 #include "platform/field/formatmap.h"
 #include "platform/field/incomingtext.h"
 #include "platform/field/mimesnapshot.h"
@@ -182,6 +183,13 @@ class TRichEdit : public QTextEdit {
     void TypeCharacters(const QString& typed);
     // The characters of a committed input method string after OnKeyPress.
     QString PassCommitString(const QString& commit);
+    // Puts a commit string in; the selection its composition replaced, when it was refused.
+    std::optional<field::Composition::Replaced> InsertCommit(const QString& commitString,
+                                                             int replacementStart,
+                                                             int replacementLength);
+    // Every read and change of the text or the selection by the program comes after what the
+    // user has composed: a running composition is typed first.
+    void EndComposition() const;
     void StepHistory(bool redo);
 
     TColor color_ = kDefaultColor;
@@ -199,6 +207,8 @@ class TRichEdit : public QTextEdit {
     std::pair<int, int> shownCaret_{0, 0};  // anchor and position of the widget's own cursor
     mutable std::optional<field::ByteMap> byteMap_;
     mutable std::optional<field::FormatMap> formatMap_;
+    field::Composition composition_;
+    bool handlingInputMethod_ = false;
     field::MimeSnapshots snapshots_;
 
   public:

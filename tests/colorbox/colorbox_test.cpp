@@ -523,6 +523,21 @@ class ColorBoxTest : public QObject {
         QCOMPARE(window.changes, 2);
     }
 
+    // Its labels are Latin: an input method in a Hangul mode hands the box its keys as they
+    // are, since neither the box nor its open list takes a composition.
+    void takesNoComposition() {
+        Window window;
+        window.Show();
+        QVERIFY(!window.box->testAttribute(Qt::WA_InputMethodEnabled));
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(window.box, &query);
+        QCOMPARE(query.value(Qt::ImEnabled), QVariant(false));
+        window.box->showPopup();
+        QInputMethodQueryEvent inList(Qt::ImEnabled);
+        QApplication::sendEvent(window.box->view(), &inList);
+        QCOMPARE(inList.value(Qt::ImEnabled), QVariant(false));
+    }
+
     void aChangeHandlerThatMovesTheFocusClosesTheList_data() {
         QTest::addColumn<QString>("script");
         QTest::newRow("arrow") << "open <Down>";

@@ -26,9 +26,116 @@ e2e_start_display() {
 
 e2e_stop() {
     [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null || true
+    e2e_stop_input_method
     [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null || true
     [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
+}
+
+# A private session bus and home for an input method daemon: nothing of the user's is read or
+# written, and nothing is left running.
+e2e_start_session_bus() {
+    E2E_RUN=$(mktemp -d)
+    mkdir -p "$E2E_RUN/home" "$E2E_RUN/config" "$E2E_RUN/data" "$E2E_RUN/cache" "$E2E_RUN/xdg"
+    chmod 700 "$E2E_RUN/xdg"
+    export HOME="$E2E_RUN/home" XDG_CONFIG_HOME="$E2E_RUN/config" XDG_DATA_HOME="$E2E_RUN/data"
+    export XDG_CACHE_HOME="$E2E_RUN/cache" XDG_RUNTIME_DIR="$E2E_RUN/xdg"
+    dbus-daemon --session --address="unix:path=$E2E_RUN/bus" --nofork --nopidfile \
+        </dev/null >/dev/null 2>&1 &
+    E2E_BUS_PID=$!
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_RUN/bus"
+    for _ in $(seq 100); do
+        [ -S "$E2E_RUN/bus" ] && return 0
+        sleep 0.05
+    done
+    echo "FAIL: the session bus did not start"
+    exit 1
+}
+
+# fcitx5 with the Hangul input method (dubeolsik) next to the US layout; Hangul is off until
+# e2e_hangul_on. The program started after this uses it.
+e2e_start_fcitx5() {
+    e2e_start_session_bus
+    mkdir -p "$XDG_CONFIG_HOME/fcitx5"
+    cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'PROFILE'
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=hangul
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=hangul
+Layout=
+
+[GroupOrder]
+0=Default
+PROFILE
+    fcitx5 -D --disable=notificationitem,kimpanel,xim,wayland,waylandim \
+        </dev/null >"$E2E_RUN/fcitx5.log" 2>&1 &
+    E2E_IM_PID=$!
+    for _ in $(seq 200); do
+        if fcitx5-remote >/dev/null 2>&1; then
+            export XMODIFIERS=@im=fcitx QT_IM_MODULE=fcitx GTK_IM_MODULE=fcitx LANG=C.UTF-8
+            E2E_IM=fcitx5
+            return 0
+        fi
+        kill -0 "$E2E_IM_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "FAIL: fcitx5 did not start"
+    cat "$E2E_RUN/fcitx5.log"
+    exit 1
+}
+
+# ibus with ibus-hangul (dubeolsik) as its only engine; Hangul is off until e2e_hangul_on.
+e2e_start_ibus() {
+    e2e_start_session_bus
+    # ibus-hangul reads its settings through GSettings (dconf on the private bus): Hangul is the
+    # mode it starts in.
+    gsettings set org.freedesktop.ibus.engine.hangul hangul-keyboard 2
+    gsettings set org.freedesktop.ibus.engine.hangul initial-input-mode hangul
+    ibus-daemon --replace --panel=disable --emoji-extension=disable \
+        </dev/null >"$E2E_RUN/ibus.log" 2>&1 &
+    E2E_IM_PID=$!
+    for _ in $(seq 200); do
+        if ibus engine hangul >/dev/null 2>&1 && [ "$(ibus engine 2>/dev/null)" = hangul ]; then
+            export XMODIFIERS=@im=ibus QT_IM_MODULE=ibus GTK_IM_MODULE=ibus LANG=C.UTF-8
+            E2E_IM=ibus
+            return 0
+        fi
+        kill -0 "$E2E_IM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAIL: ibus-daemon did not start with the Hangul engine"
+    cat "$E2E_RUN/ibus.log"
+    exit 1
+}
+
+# The process ids of the given processes and of all their descendants.
+e2e_process_tree() {
+    local pid
+    for pid in "$@"; do
+        echo "$pid"
+        e2e_process_tree $(pgrep -P "$pid")
+    done
+}
+
+# Stops the input method daemon, the session bus and everything they started (dconf, portals).
+e2e_stop_input_method() {
+    [ -n "${E2E_RUN:-}" ] || return 0
+    local pids own
+    own="${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
+    pids=$(e2e_process_tree $own)
+    [ -n "$pids" ] && kill $pids 2>/dev/null || true
+    # Only the daemons are this shell's children; the display is still running.
+    wait $own 2>/dev/null || true
+    E2E_IM_PID= E2E_BUS_PID=
+    rm -rf "$E2E_RUN"
+    E2E_RUN=
 }
 
 # Starts the program and waits for its visible window; sets E2E_APP_PID and E2E_WINDOW.

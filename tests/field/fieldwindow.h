@@ -113,3 +113,4 @@ int RunInputTests(int argc, char** argv);
 int RunCommandTests(int argc, char** argv);
 int RunMimeReadsTests(int argc, char** argv);
 int RunColouredRunsTests(int argc, char** argv);
+int RunCompositionTests(int argc, char** argv);

@@ -587,7 +587,7 @@ class InputTest : public QObject {
     void inputMethodSyllablesEnterTheField() {
         Preedit(QStringLiteral("ㅇ"));
         Preedit(QStringLiteral("안"));
-        QCOMPARE(field_->GetTextLen(), 0);
+        QVERIFY(field_->document()->isEmpty());
         QCOMPARE(PreeditText(), QStringLiteral("안"));
         Commit(QStringLiteral("안"), QStringLiteral("ㄴ"));
         Preedit(QStringLiteral("녕"));
@@ -603,7 +603,7 @@ class InputTest : public QObject {
         QCOMPARE(field_->toPlainText(), QString(253, u'a') + QStringLiteral("가"));
         QCOMPARE(PreeditText(), QStringLiteral("ㄷ"));
         Commit(QStringLiteral("다"), QStringLiteral("ㄹ"));
-        QCOMPARE(field_->GetTextLen(), 255);
+        QCOMPARE(field_->toPlainText(), QString(253, u'a') + QStringLiteral("가"));
         QCOMPARE(PreeditText(), QStringLiteral("ㄹ"));
         Commit(QStringLiteral("b"));
         QCOMPARE(field_->GetTextLen(), 256);

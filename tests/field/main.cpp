@@ -15,9 +15,13 @@ int main(int argc, char** argv) {
     RecordShownExceptions();
 
     const std::pair<const char*, int (*)(int, char**)> classes[] = {
-        {"MenuTest", RunMenuTests},           {"TextModelTest", RunTextModelTests},
-        {"InputTest", RunInputTests},         {"CommandTest", RunCommandTests},
-        {"MimeReadsTest", RunMimeReadsTests}, {"ColouredRunsTest", RunColouredRunsTests},
+        {"MenuTest", RunMenuTests},
+        {"TextModelTest", RunTextModelTests},
+        {"InputTest", RunInputTests},
+        {"CommandTest", RunCommandTests},
+        {"MimeReadsTest", RunMimeReadsTests},
+        {"ColouredRunsTest", RunColouredRunsTests},
+        {"CompositionTest", RunCompositionTests},
     };
     const char* only = nullptr;
     std::vector<char*> args(argv, argv + argc);

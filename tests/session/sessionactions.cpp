@@ -176,15 +176,13 @@ void Session::InputMethod() {
         const QString syllable = commit.mid(i, 1);
         if (preedit != QStringLiteral("ㅎ")) {
             Commit(QString(), QStringLiteral("ㅎ"));
-            if (preedit.isEmpty()) {
-                fieldModel_.RemoveSelection();
-            }
         }
         Commit(QString(), syllable);
         const bool last = i + 1 == commit.size();
         preedit = last ? QString() : QStringLiteral("ㅎ");
         Commit(syllable, preedit);
-        fieldModel_.Insert(model::FieldPieces(syllable, model::Tint::Insertion), true);
+        // Each syllable's commit replaces the selection as a typed key does.
+        fieldModel_.Insert(model::FieldPieces(syllable, model::Tint::Insertion));
     }
 }
 

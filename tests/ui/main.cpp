@@ -7,12 +7,13 @@ QObject* NewForm1Test();
 QObject* NewCopyTest();
 QObject* NewColourCommandsTest();
 QObject* NewMarkupCommandsTest();
+QObject* NewCompositionCommandsTest();
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     int failures = 0;
-    for (QObject* test :
-         {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest()}) {
+    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),
+                          NewMarkupCommandsTest(), NewCompositionCommandsTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }
