@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
+// The program's entry: it checks that a window can be shown at all (platform/display), then
+// leaves everything to the application and the main form (platform/application, ui/Unit1).
+
 #include <cstdio>
 
 #include "platform/application/application.h"

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how text becomes bytes of code page 949 and back, and which characters the code page
+// holds; what becomes of one it cannot hold is left to the caller (the field enters "?").
+
 // Code page 949 (Korean), the code page in which the program keeps all text. Conversion goes
 // through glibc iconv in strict mode: a character the code page cannot hold is reported, never
 // dropped or replaced, so that each caller decides what to do with it.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides which colours the markup can tell apart; the tag text is left to chatmarkup and the
+// channel texts to textforms.
+
 // The colours the chat markup can tell apart. A channel reaches the markup as its percentage,
 // one of the 101 channel texts 0, 0.01, ..., 1; each percentage has one fixed channel value here,
 // so that colours chosen or read on this grid compare equal exactly when their tags print the

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides which coloured runs a piece of markup reads as, and what is not markup at all; putting
+// the runs into the field is left to the main form's paste markup command (ui/Unit1).
+
 // Reads chat markup back: the runs of text and their colours that the tags name.
 
 #include <optional>

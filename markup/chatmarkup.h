@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the markup of a line: where its runs break and how each tag is written. The channel
+// texts come from textforms; the line's bytes, colours and decimal symbol from the copy command.
+
 // The game's chat markup: one tag "[charname:" text ";" red " " green " " blue "]" for each run
 // of neighbouring cells of equal colour, the tags joined with nothing between them.
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides what a colour value is and names the standard and system colours; how the screen shows
+// a system colour is left to platform/application/qcolorconversion.
+
 #include <cstdint>
 
 // A colour value: plain colours are $00BBGGRR; a top byte of $FF marks a system colour whose

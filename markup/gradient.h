@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the colours of a gradient over a line's cells; choosing its ends is left to
+// ui/gradientdialog, and putting the colours into the field to the main form.
+
 // A gradient over the cells of a text, chosen on the channel grid so that it costs few tags:
 // neighbouring cells whose colours would print the same colour part get the same colour value,
 // and the encoder joins them into one tag.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how a colour is written as text: its decimal caption and its channel fractions with a
+// given decimal symbol. Which symbol the desktop's locale uses is left to the application.
+
 // The two text forms of a colour: its decimal label and the channel fractions of the chat markup.
 
 #include <cstdint>

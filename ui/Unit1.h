@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides what the main window's commands do (copy, background colour, gradient, paste markup) and
+// that Enter types nothing (RichEditKeyPress); the components themselves are platform/'s, the
+// markup is markup/'s.
+
 #include <string>
 
 #include "markup/color.h"

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how the ends and steps of a gradient are chosen and previewed; the colours are
+// markup/gradient's, putting them into the field is left to the main form.
+
 #include <QDialog>
 #include <QFont>
 

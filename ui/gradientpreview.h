@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Draws a line in its colours on a background; which colours is left to the gradient dialog.
+
 #include <QColor>
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how the program starts, runs its forms and keeps the locale's decimal symbol; what an
+// escaped exception shows is left to eventhandler and title, the forms themselves to ui/.
+
 #include <QApplication>
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides that an exception thrown by an event handler is shown and goes no further; the box that
+// shows it is the application's.
+
 #include <exception>
 #include <functional>
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides where the keyboard goes back to after a modal window; opening and closing the window is
+// left to the caller.
+
 #include <QPointer>
 #include <QWidget>
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the look and buttons of the program's message boxes; their texts are left to the callers.
+
 #include <QString>
 
 enum class TMsgDlgType { mtInformation, mtWarning };

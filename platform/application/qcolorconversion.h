@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how a colour value becomes a QColor and back, system colours through the desktop's
+// palette; the values and their meaning are markup/color's.
+
 #include <QColor>
 
 #include "markup/color.h"

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how an SVG icon is drawn at each size and scale; which files are icons is left to the
+// forms and resources/.
+
 #include <QHash>
 #include <QIconEngine>
 #include <QList>

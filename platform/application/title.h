@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the application's title and the text of an exception's message box; showing them is
+// left to the application.
+
 #include <QString>
 
 // The application's title taken from the executable's path: the folder removed, cut at the first

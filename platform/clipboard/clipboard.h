@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides what the copy command puts on the clipboard and when a copy has failed; whether the
+// display server really handed over the clipboard is asked of selectionowner.
+
 #include <QString>
 
 #include <string_view>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides whether this process really owns the clipboard after setting it: on X11 by asking the X
+// server, on Wayland through waylandselection. Raising the error is left to TClipboard.
+
 class QMimeData;
 
 // Puts `data` on the system clipboard, taking ownership of it, and tells whether the display

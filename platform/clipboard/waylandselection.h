@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides what a Wayland compositor holds as the clipboard's selection; what that means for a copy
+// is left to selectionowner.
+
 #include <optional>
 #include <string_view>
 

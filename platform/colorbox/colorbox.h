@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how the colour box looks and answers keys and the mouse; its entries are kept by
+// markup/colorlist, an entry is drawn by colorentry, the type-ahead prefix is typeahead's.
+
 #include <QComboBox>
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how one entry of the colour box is drawn; which entries there are is left to the box.
+
 #include <QRect>
 #include <QStyledItemDelegate>
 

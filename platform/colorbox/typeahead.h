@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides which typed characters make up the colour box's prefix and when it starts again; finding
+// the entry with that prefix is left to the box.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides what the colour dialog component keeps between openings: the colour and the custom
+// colours. The window of one opening is colordialogwindow's.
+
 #include <QObject>
 #include <QWidget>
 

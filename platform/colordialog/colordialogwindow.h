@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the parts of the colour dialog's window and how they follow one another; the colour
+// arithmetic is left to hls, each control to its own file.
+
 #include <QColor>
 #include <QDialog>
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Draws one framed colour; which colour is left to the window.
+
 #include <QColor>
 #include <QFrame>
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how the dialog's own controls draw their focus frame; when they have the focus is left to
+// each control.
+
 #include <QRect>
 
 class QPainter;

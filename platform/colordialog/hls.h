@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the conversion between red, green, blue and hue, luminance, saturation; the controls that
+// show them are left to the dialog's window.
+
 // Hue, luminance and saturation on the scale users know from the classic colour dialog: hue
 // 0 to 239 (red 0, green 80, blue 160), saturation and luminance 0 to 240. Greys have no hue
 // of their own and report 160, as that dialog does.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how hue and saturation are picked with the mouse and the arrow keys; the luminance is
+// left to luminancebar, joining the two to the window.
+
 #include <QImage>
 #include <QWidget>
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how the luminance is picked with the mouse and the arrow keys; hue and saturation are
+// left to huesaturationfield, joining the two to the window.
+
 #include <QImage>
 #include <QWidget>
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how a grid of colour cells is drawn and moved through; what a cell's colour means is
+// left to the window.
+
 #include <QColor>
 #include <QWidget>
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides whether a window can be shown at all before Qt starts; printing the message when it
+// cannot is left to app/main.cpp.
+
 #include <string_view>
 
 namespace platform {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides what the field remembers of a running input-method composition and which repeated commit
+// it drops; typing the commit is left to the field (richedit).
+
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextDocumentFragment>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the character format at each position of one state of the field's document; when a new
+// map is needed is left to the field.
+
 #include <QTextCharFormat>
 #include <QTextDocument>
 

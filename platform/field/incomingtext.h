@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides what every incoming character becomes in the field, and the colour of pasted and dropped
+// text: RunsFromMimeData the kind of each run, FormatOfRun its format. Reading the data once is
+// left to mimesnapshot; the insertion, its limit and its undo step to the field (richedit).
+
 #include <QColor>
 #include <QMimeData>
 #include <QString>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides that a document of the field loads no resource its text names; which documents are inert
+// is left to the field and the HTML reader.
+
 #include <QTextDocument>
 #include <QUrl>
 #include <QVariant>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how often the source of a paste or a drop is asked for its data; what the data means is
+// left to incomingtext.
+
 #include <QHash>
 #include <QMetaType>
 #include <QMimeData>

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides which characters a key types and which key asks for the context menu. Menu shortcuts are
+// looked up before it (platform/menu); OnKeyPress (ui/Unit1) and the code page (incomingtext) come
+// after it.
+
 #include <QKeyEvent>
 #include <QString>
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides a form's place and size and when it raises OnCreate and OnActivate; what it holds is left
+// to its description in resources/ and its class in ui/.
+
 #include <QPointer>
 #include <QWidget>
 

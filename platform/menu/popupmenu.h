@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides which item a shortcut value names and that clicking an item raises its OnClick; when a
+// key is looked up is left to the control that shows the menu, and what the item does to the form.
+
 #include <QAction>
 #include <QMenu>
 #include <QPoint>

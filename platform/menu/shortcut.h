@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides the shortcut value of a key and the text a menu shows for it; which item owns a value is
+// left to popupmenu.
+
 #include <QKeyEvent>
 #include <QString>
 

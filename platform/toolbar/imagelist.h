@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how the tool buttons' images are loaded and sized; which button shows which image is left
+// to the button.
+
 #include <QIcon>
 #include <QObject>
 #include <QStringList>

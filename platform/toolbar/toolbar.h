@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides where the bar's controls stand and the look it hands to its buttons; the arithmetic of
+// the placement is toolbarlayout's, and each button draws itself.
+
 #include <QList>
 #include <QPointer>
 #include <QString>

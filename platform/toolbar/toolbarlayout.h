@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides where the items of a tool bar go, row by row, as plain arithmetic; moving the widgets is
+// left to the bar.
+
 #include <vector>
 
 namespace toolbar {

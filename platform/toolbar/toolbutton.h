@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how one tool button looks and answers the mouse; the look of its bar comes to it as a
+// value from the bar, never read back from the bar.
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
