@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Decides the colour box's entries, their order, labels and selection; drawing them and answering
-// keys are left to platform/colorbox.
+// Decides the colour box's entries, their order, labels and selection, and which entry a typed
+// prefix finds; drawing them and answering keys are left to platform/colorbox.
 
 // The ordered list of labelled colours behind the colour box, with at most one selected entry.
 

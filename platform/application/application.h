@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Decides how the program starts, runs its forms and keeps the locale's decimal symbol; what an
-// escaped exception shows is left to eventhandler and title, the forms themselves to ui/.
+// Decides how the program starts and runs its forms, follows the locale's decimal symbol, and what
+// becomes of an exception that escapes an event; the box that shows it is messagedlg's, its text
+// title's, and the forms themselves are ui/'s.
 
 #include <QApplication>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Decides that an exception thrown by an event handler is shown and goes no further; the box that
-// shows it is the application's.
+// Decides that an exception thrown by an event handler stops there and goes to the application's
+// exception handling (TApplication::HandleException), never into Qt's event loop.
 
 #include <exception>
 #include <functional>

@@ -2,7 +2,7 @@
 #pragma once
 
 // Decides which typed characters make up the colour box's prefix and when it starts again; finding
-// the entry with that prefix is left to the box.
+// the entry with that prefix is left to the colour list (markup/colorlist).
 
 #include <cstdint>
 #include <optional>
