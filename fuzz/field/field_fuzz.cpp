@@ -54,6 +54,7 @@
 #include "codepage/codepage.h"
 #include "markup/color.h"
 #include "platform/application/application.h"
+#include "platform/field/bytepositions.h"
 #include "platform/field/incomingtext.h"
 #include "platform/field/richedit.h"
 
@@ -372,10 +373,6 @@ std::optional<std::string> FieldCharacterBytes(QStringView character) {
     return bytes;
 }
 
-qsizetype CharacterLength(QStringView text, qsizetype i) {
-    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-}
-
 // The lines text the document should give: every line in code page 949 followed by CR LF.
 std::string ExpectedLinesText(const QTextDocument& document) {
     const QString raw = document.toRawText();
@@ -384,7 +381,7 @@ std::string ExpectedLinesText(const QTextDocument& document) {
     }
     std::string lines;
     for (qsizetype i = 0; i < raw.size();) {
-        const qsizetype length = CharacterLength(raw, i);
+        const qsizetype length = field::CharacterUnits(raw, i);
         const QStringView character = QStringView(raw).mid(i, length);
         i += length;
         if (character.front() == QChar::ParagraphSeparator) {
@@ -408,7 +405,7 @@ std::string ExpectedLinesText(const QTextDocument& document) {
 std::string ExpectedPlainText(const QString& text) {
     std::string bytes;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = CharacterLength(text, i);
+        const qsizetype length = field::CharacterUnits(text, i);
         const char16_t c = text[i].unicode();
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             bytes += "\r\n";
@@ -454,7 +451,7 @@ std::vector<Cell> CellsOf(const std::vector<field::TextRun>& runs, bool plain) {
             Expect(run.kind == field::RunColor::Insertion, "plain text takes the typing colour");
         }
         for (qsizetype i = 0; i < run.text.size();) {
-            const qsizetype length = CharacterLength(run.text, i);
+            const qsizetype length = field::CharacterUnits(run.text, i);
             const QStringView character = QStringView(run.text).mid(i, length);
             i += length;
             if (character.front() == u'\n') {

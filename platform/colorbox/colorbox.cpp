@@ -354,13 +354,8 @@ bool TColorBox::MoveByKey(const QKeyEvent& event, int from) {
 
 bool TColorBox::TypeText(const QString& text) {
     bool consumed = true;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length =
-            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-                ? 2
-                : 1;
-        consumed = TypeCharacter(QStringView(text).mid(i, length)) && consumed;
-        i += length;
+    for (const char32_t codePoint : text.toUcs4()) {
+        consumed = TypeCharacter(QString::fromUcs4(&codePoint, 1)) && consumed;
     }
     return consumed;
 }

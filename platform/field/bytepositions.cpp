@@ -22,10 +22,9 @@ std::string EncodeLine(std::u16string_view text) {
             return bytes;
         }
         bytes += '?';
-        const bool pair = QChar::isHighSurrogate(text[prefix.converted]) &&
-                          prefix.converted + 1 < text.size() &&
-                          QChar::isLowSurrogate(text[prefix.converted + 1]);
-        text.remove_prefix(prefix.converted + (pair ? 2 : 1));
+        text.remove_prefix(
+            prefix.converted +
+            CharacterUnits(QStringView(text), static_cast<qsizetype>(prefix.converted)));
     }
 }
 

@@ -21,6 +21,15 @@ constexpr int CharBytes(QChar c) {
 }
 int TextBytes(QStringView text);
 
+// The UTF-16 units of the character at `index`: 2 where a surrogate pair starts, else 1 (a lone
+// surrogate is a character of its own).
+constexpr qsizetype CharacterUnits(QStringView text, qsizetype index) {
+    return text[index].isHighSurrogate() && index + 1 < text.size() &&
+                   text[index + 1].isLowSurrogate()
+               ? 2
+               : 1;
+}
+
 // The byte offset of every document position of one state of a document, for translating many
 // positions without walking the document each time.
 class ByteMap {

@@ -8,7 +8,7 @@
 
 namespace field {
 
-FormatMap::FormatMap(const QTextDocument& document) {
+FormatMap::FormatMap(const QTextDocument& document) : positions_(document.characterCount()) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -20,6 +20,9 @@ class FormatMap {
   public:
     explicit FormatMap(const QTextDocument& document);
 
+    // Document positions mapped, the end of each line included: the document's character count.
+    int Positions() const { return positions_; }
+
     // The format of the first character in [start, end), a line break being one like any
     // other; nothing when the range is empty.
     const QTextCharFormat* FirstIn(int start, int end) const;
@@ -31,6 +34,7 @@ class FormatMap {
         QTextCharFormat format;
     };
     std::vector<Stretch> stretches_;  // in document order, line breaks among them
+    int positions_;
 };
 
 }  // namespace field

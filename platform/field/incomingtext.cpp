@@ -158,9 +158,7 @@ QString ToFieldText(QStringView text) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
         const char16_t c = text[i].unicode();
-        const qsizetype length =
-            (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
-                                                                                               : 1;
+        const qsizetype length = CharacterUnits(text, i);
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             out += u'\n';
             i += 2;
@@ -180,6 +178,20 @@ QString ToFieldText(QStringView text) {
         i += length;
     }
     return out;
+}
+
+QString ReceivedToFieldText(QStringView received) {
+    QString text;
+    for (const QChar c : received) {
+        if (c == u'\r' || c == u'\n') {
+            text += u'\n';
+        } else if (c == u'\b') {
+            text += c;
+        } else if (c.unicode() >= 0x20 || c == u'\t') {
+            text += ToFieldText(QStringView(&c, 1));
+        }
+    }
+    return text;
 }
 
 std::vector<TextRun> RunsFromHtml(const QString& html) {

@@ -28,6 +28,12 @@ namespace field {
 
 QString ToFieldText(QStringView text);
 
+// The field text of typed characters that OnKeyPress let through, character by character: a
+// carriage return or a line feed is a line break, a tab and printable characters are taken as
+// ToFieldText takes them, a backspace stays "\b" for the caller to act on, and other control
+// characters are dropped.
+QString ReceivedToFieldText(QStringView received);
+
 // How a run of incoming text is coloured.
 enum class RunColor {
     Insertion,  // the format that typed text would take there

@@ -81,6 +81,11 @@ int ClampToDocument(const QTextDocument& document, int position) {
 }  // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+    SetUpWidget();
+    FollowCursorAndDocument();
+}
+
+void TRichEdit::SetUpWidget() {
     setDocument(new field::InertDocument(this));
     document()->setDefaultFont(font());
     document()->setDocumentMargin(1);
@@ -90,6 +95,9 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     SetWordWrap(wordWrap_);
     ApplyPalette();
     TakeFontAsDefault();
+}
+
+void TRichEdit::FollowCursorAndDocument() {
     // The format set for the next typed text holds until the caret moves.
     // Whoever moves the widget's own cursor after the program set a selection has the last word.
     // A signal without a move (a Shift+click on the caret) keeps the format for the next text,
@@ -103,7 +111,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
             if (!composition_.Running()) {
                 composition_.End();
             }
-            selectionFromCode_.reset();
+            selectionFromCode_.Drop();
         }
     };
     connect(this, &QTextEdit::cursorPositionChanged, this, cursorMoved);
@@ -112,18 +120,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
             [this](int from, int removed, int added) {
                 byteMap_.reset();
                 formatMap_.reset();
-                if (selectionFromCode_) {
-                    // As a cursor would: moved along by the text changed before it.
-                    const auto shift = [&](int& position) {
-                        if (position >= from + removed) {
-                            position += added - removed;
-                        } else if (position > from) {
-                            position = from;
-                        }
-                    };
-                    shift(selectionFromCode_->range.start);
-                    shift(selectionFromCode_->range.end);
-                }
+                selectionFromCode_.FollowEdit(from, removed, added);
             });
 }
 
@@ -171,6 +168,9 @@ void TRichEdit::SetSelLength(int length) {
     SetSelectionFromCode({start, end}, true);
 }
 
+// The maps are made once per state of the document: a change of the document drops them. Within
+// an edit block the document announces its changes only when the block ends, so a map whose
+// length no longer matches the document is made again at once as well.
 const field::ByteMap& TRichEdit::Bytes() const {
     if (!byteMap_ || byteMap_->Positions() != document()->characterCount()) {
         byteMap_.emplace(*document());
@@ -179,47 +179,43 @@ const field::ByteMap& TRichEdit::Bytes() const {
 }
 
 const field::FormatMap& TRichEdit::Formats() const {
-    if (!formatMap_) {
+    if (!formatMap_ || formatMap_->Positions() != document()->characterCount()) {
         formatMap_.emplace(*document());
     }
     return *formatMap_;
 }
 
 TRichEdit::SelectionRange TRichEdit::Selection() const {
-    if (selectionFromCode_) {
-        return selectionFromCode_->range;
+    if (const auto& pending = selectionFromCode_.Get()) {
+        return pending->range;
     }
     const QTextCursor cursor = textCursor();
     return {cursor.selectionStart(), cursor.selectionEnd()};
 }
 
 void TRichEdit::SetSelectionFromCode(SelectionRange range, bool scrollToCaret) {
-    if (!selectionFromCode_) {
+    if (selectionFromCode_.Set(range, scrollToCaret)) {
         QMetaObject::invokeMethod(this, &TRichEdit::ShowSelectionFromCode, Qt::QueuedConnection);
-        selectionFromCode_ = SelectionFromCode{};
     }
-    selectionFromCode_->range = range;
-    selectionFromCode_->scrollToCaret |= scrollToCaret;
     pendingFormat_.reset();
 }
 
 void TRichEdit::ShowSelectionFromCode() {
-    if (!selectionFromCode_) {
+    const std::optional<field::DeferredSelection::Pending> selection = selectionFromCode_.Take();
+    if (!selection) {
         return;
     }
-    const SelectionFromCode selection = *selectionFromCode_;
-    selectionFromCode_.reset();
     // Shown as the program set it: the start first, then the whole selection, so that the view
     // scrolls as it would have for each of them.
     QTextCursor cursor(document());
-    cursor.setPosition(selection.range.start);
+    cursor.setPosition(selection->range.start);
     setTextCursor(cursor);
-    if (selection.range.end != selection.range.start) {
-        cursor.setPosition(selection.range.end, QTextCursor::KeepAnchor);
+    if (selection->range.end != selection->range.start) {
+        cursor.setPosition(selection->range.end, QTextCursor::KeepAnchor);
         setTextCursor(cursor);
     }
     pendingFormat_.reset();
-    if (selection.scrollToCaret) {
+    if (selection->scrollToCaret) {
         ensureCursorVisible();
     }
 }
@@ -232,23 +228,34 @@ TColor TRichEdit::SelAttributesColor() const {
 void TRichEdit::SetSelAttributesColor(TColor color) {
     EndComposition();
     ShowSelectionFromCode();
+    if (!textCursor().hasSelection()) {
+        SetTypingColor(color);
+    } else if (color != clWindowText) {
+        ColorSelection(color);
+    } else {
+        ClearSelectionColor();
+    }
+}
+
+void TRichEdit::SetTypingColor(TColor color) {
     QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection()) {
-        QTextCharFormat format = InsertionFormat(cursor);
-        SetColorOf(format, color);
-        cursor.setCharFormat(format);
-        setTextCursor(cursor);
-        pendingFormat_ = format;
-        return;
-    }
-    if (color != clWindowText) {
-        QTextCharFormat format;
-        format.setForeground(ColorToQColor(color));
-        cursor.mergeCharFormat(format);
-        return;
-    }
+    QTextCharFormat format = TypingFormat(cursor);
+    SetColorOf(format, color);
+    cursor.setCharFormat(format);
+    setTextCursor(cursor);
+    pendingFormat_ = format;
+}
+
+void TRichEdit::ColorSelection(TColor color) {
+    QTextCharFormat format;
+    format.setForeground(ColorToQColor(color));
+    textCursor().mergeCharFormat(format);
+}
+
+void TRichEdit::ClearSelectionColor() {
     // Merging cannot remove a property, so each fragment, and each line break, gets its own
     // format back without one.
+    const QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
     std::vector<std::pair<std::pair<int, int>, QTextCharFormat>> pieces;
@@ -488,10 +495,7 @@ std::optional<QString> TRichEdit::PassKeyPress(const QString& character) {
 void TRichEdit::TypeCharacters(const QString& typed) {
     QString text;
     for (qsizetype i = 0; i < typed.size();) {
-        const qsizetype length =
-            (typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate())
-                ? 2
-                : 1;
+        const qsizetype length = field::CharacterUnits(typed, i);
         const QString character = typed.mid(i, length);
         i += length;
         const bool control = character.front().unicode() < 0x20;
@@ -500,16 +504,14 @@ void TRichEdit::TypeCharacters(const QString& typed) {
         if (!received) {
             continue;
         }
-        for (QChar c : *received) {
-            if (c == u'\r' || c == u'\n') {
-                text += u'\n';
-            } else if (c == u'\b') {
+        for (const QChar c : field::ReceivedToFieldText(*received)) {
+            if (c == u'\b') {
                 InsertTyped(std::exchange(text, QString()));
                 QTextCursor cursor = textCursor();
                 cursor.deletePreviousChar();
                 setTextCursor(cursor);
-            } else if (c.unicode() >= 0x20 || c == u'\t') {
-                text += field::ToFieldText(QStringView(&c, 1));
+            } else {
+                text += c;
             }
         }
     }
@@ -529,16 +531,9 @@ void TRichEdit::InsertTyped(const QString& text) {
 QString TRichEdit::PassCommitString(const QString& commit) {
     QString text;
     const auto pass = [&](const QString& character) {
-        const std::optional<QString> received = PassKeyPress(character);
-        if (!received) {
-            return;
-        }
-        for (QChar r : *received) {
-            if (r == u'\r' || r == u'\n') {
-                text += u'\n';
-            } else if (r.unicode() >= 0x20 || r == u'\t') {
-                text += field::ToFieldText(QStringView(&r, 1));
-            }
+        if (const std::optional<QString> received = PassKeyPress(character)) {
+            // A committed backspace deletes nothing.
+            text += field::ReceivedToFieldText(*received).remove(u'\b');
         }
     };
     // A carriage return the input method commits is typed as character 13, as Enter is; the
@@ -753,28 +748,31 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
-QTextCharFormat TRichEdit::FirstSelectedFormat(SelectionRange selection) const {
-    if (const QTextCharFormat* format = Formats().FirstIn(selection.start, selection.end)) {
-        return *format;
-    }
-    // Nothing selected: the format typing there would take.
-    QTextCursor at(document());
-    at.setPosition(selection.start);
-    return InsertionFormat(at);
-}
-
 QTextCharFormat TRichEdit::InsertionFormat(const QTextCursor& cursor) const {
     if (cursor.hasSelection()) {
         return FirstSelectedFormat({cursor.selectionStart(), cursor.selectionEnd()});
     }
-    const QTextCursor caret = textCursor();
-    if (pendingFormat_ && !caret.hasSelection() && caret.position() == cursor.position()) {
+    return TypingFormat(cursor);
+}
+
+QTextCharFormat TRichEdit::FirstSelectedFormat(SelectionRange selection) const {
+    if (const QTextCharFormat* format = Formats().FirstIn(selection.start, selection.end)) {
+        return *format;
+    }
+    QTextCursor at(document());
+    at.setPosition(selection.start);
+    return TypingFormat(at);
+}
+
+QTextCharFormat TRichEdit::TypingFormat(const QTextCursor& caret) const {
+    const QTextCursor shown = textCursor();
+    if (pendingFormat_ && !shown.hasSelection() && shown.position() == caret.position()) {
         return *pendingFormat_;
     }
     if (document()->isEmpty()) {
         return defaultFormat_;
     }
-    return cursor.charFormat();
+    return caret.charFormat();
 }
 
 int TRichEdit::AvailableBytes(const QTextCursor& cursor) const {

@@ -15,6 +15,7 @@
 #include "markup/color.h"
 #include "platform/field/bytepositions.h"
 #include "platform/field/composition.h"
+#include "platform/field/deferredselection.h"
 #include "platform/field/formatmap.h"
 #include "platform/field/incomingtext.h"
 #include "platform/field/mimesnapshot.h"
@@ -117,6 +118,23 @@ class TRichEdit : public QTextEdit {
     void SetPopupMenu(const QString& name);
     TPopupMenu* ResolvedPopupMenu() const;
 
+    // A stretch of byte positions and the plain colour it takes.
+    struct ColoredRange {
+        int start = 0;
+        int length = 0;
+        TColor color = 0;
+    };
+    // Colours each stretch as one step of the undo history; the text, the selection and the
+    // format typing would take stay. Positions are rounded to character boundaries as SelStart.
+    void SetRangeColors(const std::vector<ColoredRange>& ranges);
+    // The colour SelAttributesColor reports for a selection of these byte positions, read
+    // without moving the selection.
+    TColor TextColorAt(int start, int length) const;
+    // Replaces the selection by the runs as a paste does: cut to fit MaxLength at a character
+    // boundary, one step of the undo history, the caret after them. false, with nothing
+    // changed, when not even the first character fits.
+    bool PasteRuns(std::vector<field::TextRun> runs);
+
   signals:
     // Each typed character, as one byte of the code page, before the field takes it. A two-byte
     // character is offered byte by byte, lead byte first; it is dropped when any of its bytes
@@ -140,37 +158,40 @@ class TRichEdit : public QTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
 
   private:
-    // The selection set from code. Moving Qt's own cursor measures the line several times (to
-    // repaint the old and the new selection, to scroll, to tell the input method), which makes
-    // the copy command's walk over a full line cost milliseconds. A selection set from code is
-    // kept here, read back from here, and handed to the widget once, before the next event
-    // reaches the field, or as soon as the field changes its text. A later move of the widget's own
-    // cursor replaces it; text changed before it moves it along.
-    struct SelectionRange {
-        int start = 0;
-        int end = 0;  // where the caret is
-    };
-    struct SelectionFromCode {
-        SelectionRange range;
-        bool scrollToCaret = false;
-    };
-    // The selection in document positions, as set from code or else as the widget has it.
+    using SelectionRange = field::DeferredSelection::Range;
+
+    void SetUpWidget();
+    // Keeps the field's own bookkeeping in step with the widget's cursor and the document.
+    void FollowCursorAndDocument();
+
+    // The selection in document positions, as set from code or else as the widget has it. A
+    // selection set from code reaches the widget before the next event (deferredselection.h).
     SelectionRange Selection() const;
     void SetSelectionFromCode(SelectionRange range, bool scrollToCaret);
     void ShowSelectionFromCode();
-    // Byte positions and character formats of the text as it stands; made again after a change.
+    // Byte positions and character formats of the text as it stands (see Bytes()).
     const field::ByteMap& Bytes() const;
     const field::FormatMap& Formats() const;
+
+    // The three ways of colouring: the text typed next at the caret, the selected characters in
+    // a plain colour, and the selected characters in the automatic colour.
+    void SetTypingColor(TColor color);
+    void ColorSelection(TColor color);
+    void ClearSelectionColor();
 
     TMenuItem* MenuItemFor(const QKeyEvent& event) const;
     void TakeFontAsDefault();
     void ApplyPalette();
 
-    // The format that text entered at `cursor` takes before any colour of its own.
+    // The format that text entered at `cursor` takes before any colour of its own: over a
+    // selection its first character's, else what typing at the caret takes.
     QTextCharFormat InsertionFormat(const QTextCursor& cursor) const;
     // The format of the selection's first character, or for an empty selection the format
     // typing there would take.
     QTextCharFormat FirstSelectedFormat(SelectionRange selection) const;
+    // The format typing at `caret`, which selects nothing, takes: the colour set for the next
+    // typed text, the default format in an empty field, else the text's before the caret.
+    QTextCharFormat TypingFormat(const QTextCursor& caret) const;
     int AvailableBytes(const QTextCursor& cursor) const;
     void TakeDropFromElsewhereAsCopy(QDropEvent& event) const;
     // Replaces the selection of `cursor` by as much of `runs` as fits; false, with nothing
@@ -203,29 +224,11 @@ class TRichEdit : public QTextEdit {
     mutable QPointer<TPopupMenu> popupMenu_;
     QTextCharFormat defaultFormat_;
     std::optional<QTextCharFormat> pendingFormat_;
-    std::optional<SelectionFromCode> selectionFromCode_;
+    field::DeferredSelection selectionFromCode_;
     std::pair<int, int> shownCaret_{0, 0};  // anchor and position of the widget's own cursor
     mutable std::optional<field::ByteMap> byteMap_;
     mutable std::optional<field::FormatMap> formatMap_;
     field::Composition composition_;
     bool handlingInputMethod_ = false;
     field::MimeSnapshots snapshots_;
-
-  public:
-    // A stretch of byte positions and the plain colour it takes.
-    struct ColoredRange {
-        int start = 0;
-        int length = 0;
-        TColor color = 0;
-    };
-    // Colours each stretch as one step of the undo history; the text, the selection and the
-    // format typing would take stay. Positions are rounded to character boundaries as SelStart.
-    void SetRangeColors(const std::vector<ColoredRange>& ranges);
-    // The colour SelAttributesColor reports for a selection of these byte positions, read
-    // without moving the selection.
-    TColor TextColorAt(int start, int length) const;
-    // Replaces the selection by the runs as a paste does: cut to fit MaxLength at a character
-    // boundary, one step of the undo history, the caret after them. false, with nothing
-    // changed, when not even the first character fits.
-    bool PasteRuns(std::vector<field::TextRun> runs);
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/field/typedkeys.h"
 
+#include "platform/field/bytepositions.h"
+
 namespace field {
 
 QString TypedText(const QKeyEvent& event) {
@@ -38,8 +40,7 @@ QString TypedText(const QKeyEvent& event) {
         return {};
     }
     const QChar first = text.front();
-    const bool surrogatePair =
-        first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
+    const bool surrogatePair = CharacterUnits(text, 0) == 2;
     if (first.isPrint() || first.category() == QChar::Other_Format ||
         first.category() == QChar::Other_PrivateUse || surrogatePair) {
         return text;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/field/bytepositions.h"
 #include "platform/field/richedit.h"
 #include "platform/menu/popupmenu.h"
 #include "tests/support/shownexceptions.h"
@@ -84,7 +85,7 @@ inline void Type(QWidget* widget, const QString& text) {
         } else if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
             QTest::keyClick(widget, static_cast<char>(c.unicode()));
         } else {
-            const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const qsizetype length = field::CharacterUnits(text, i);
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
                                 Qt::NoModifier);
             i += length - 1;
