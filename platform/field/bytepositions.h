@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how many bytes of code page 949 each character and line break counts in the field, and
+// how document positions map to byte positions; which positions the program asks about is left to
+// the field.
+
 #include <QChar>
 #include <QStringView>
 #include <QTextDocument>

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides where a selection set from code stands as edits come before it is shown; showing it to
+// the widget, and when, is left to the field.
+
 #include <optional>
 
 namespace field {

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Decides how text goes in (within MaxLength, in one undo step), how the selection is coloured,
+// and the road of a key: the context menu's shortcuts (platform/menu), what a key types
+// (typedkeys), OnKeyPress (the form's handler), the code page (incomingtext), the insertion
+// here. Byte positions are bytepositions', the selection set from code deferredselection's, the
+// running composition composition's, the colour of pasted text incomingtext's.
+
 #include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
