@@ -10,19 +10,9 @@
 
 #include "markup/channelgrid.h"
 #include "markup/chatmarkup.h"
+#include "tests/support/cp949text.h"
 
 namespace {
-
-// 가, one Hangul syllable of code page 949.
-const std::string kHangul = "\xB0\xA1";
-
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
 
 int PercentStep(TColor a, TColor b) {
     return std::max({std::abs(ChannelPercent(RedOf(a)) - ChannelPercent(RedOf(b))),

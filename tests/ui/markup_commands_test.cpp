@@ -12,21 +12,11 @@
 #include "markup/channelgrid.h"
 #include "markup/textforms.h"
 #include "platform/colordialog/colordialogwindow.h"
+#include "tests/support/cp949text.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 
 namespace {
-
-// 가, one Hangul syllable of code page 949.
-const std::string kHangul = "\xB0\xA1";
-
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) {
-        text += piece;
-    }
-    return text;
-}
 
 int CountTags(const std::string& markup) {
     int tags = 0;
