@@ -7,11 +7,9 @@ namespace field {
 
 bool DeferredSelection::Set(Range range, bool scrollToCaret) {
     const bool first = !pending_;
-    if (first) {
-        pending_.emplace();
-    }
-    pending_->range = range;
-    pending_->scrollToCaret = pending_->scrollToCaret || scrollToCaret;
+    // Assigned, not emplaced: clang does not take a nested struct with default member
+    // initialisers as default-constructible inside its enclosing class.
+    pending_ = Pending{range, (pending_ && pending_->scrollToCaret) || scrollToCaret};
     return first;
 }
 
