@@ -29,7 +29,29 @@ e2e_stop() {
     e2e_stop_input_method
     [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null || true
     [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+    # Whatever this test started and is still running ends too, so that the wait cannot hang.
+    e2e_end_processes $(e2e_process_tree $(pgrep -P $$))
     wait 2>/dev/null || true
+}
+
+# Asks the given processes to end, and kills those that have not ended after five seconds.
+e2e_end_processes() {
+    [ $# -gt 0 ] || return 0
+    kill "$@" 2>/dev/null || true
+    local pid alive
+    for _ in $(seq 50); do
+        alive=
+        for pid in "$@"; do
+            # A child that has ended stays a zombie until it is waited for.
+            case $(ps -o stat= -p "$pid" 2>/dev/null) in
+                "" | Z*) ;;
+                *) alive=1 ;;
+            esac
+        done
+        [ -n "$alive" ] || return 0
+        sleep 0.1
+    done
+    kill -9 "$@" 2>/dev/null || true
 }
 
 # A private session bus and home for an input method daemon: nothing of the user's is read or
@@ -130,11 +152,11 @@ e2e_stop_input_method() {
     local pids own
     own="${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
     pids=$(e2e_process_tree $own)
-    [ -n "$pids" ] && kill $pids 2>/dev/null || true
+    e2e_end_processes $pids
     # Only the daemons are this shell's children; the display is still running.
     wait $own 2>/dev/null || true
     E2E_IM_PID= E2E_BUS_PID=
-    rm -rf "$E2E_RUN"
+    rm -rf "$E2E_RUN" 2>/dev/null || true
     E2E_RUN=
 }
 
