@@ -64,7 +64,7 @@ wl_stop() {
         kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
-    [ -n "${WL_RUN:-}" ] && rm -rf "$WL_RUN"
+    [ -n "${WL_RUN:-}" ] && rm -rf "$WL_RUN" 2>/dev/null || true
 }
 
 # Runs a command as a client of the compositor.

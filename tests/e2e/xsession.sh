@@ -153,8 +153,11 @@ e2e_stop_input_method() {
     own="${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
     pids=$(e2e_process_tree $own)
     e2e_end_processes $pids
-    # Only the daemons are this shell's children; the display is still running.
-    wait $own 2>/dev/null || true
+    # Only the daemons are this shell's children; the display is still running (a wait without
+    # process ids would wait for it too).
+    if [ -n "${own// /}" ]; then
+        wait $own 2>/dev/null || true
+    fi
     E2E_IM_PID= E2E_BUS_PID=
     rm -rf "$E2E_RUN" 2>/dev/null || true
     E2E_RUN=
