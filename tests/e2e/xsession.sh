@@ -29,8 +29,10 @@ e2e_stop() {
     e2e_stop_input_method
     [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null || true
     [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
-    # Whatever this test started and is still running ends too, so that the wait cannot hang.
-    e2e_end_processes $(e2e_process_tree $(pgrep -P $$))
+    # Whatever this shell started and is still running ends too, so that the wait cannot hang.
+    # (BASHPID, not $$: a test may run these helpers in a subshell.)
+    local self=$BASHPID
+    e2e_end_processes $(e2e_process_tree $(pgrep -P "$self"))
     wait 2>/dev/null || true
 }
 
