@@ -3,6 +3,26 @@
 # and the real clipboard read from outside the program. Source this file.
 set -euo pipefail
 
+# The longest any wait of a test lasts, in seconds: far above what the slowest machine needs, so
+# that reaching it means the awaited state never came.
+: "${E2E_WAIT_SECONDS:=30}"
+
+# Runs a command every tenth of a second until it succeeds. After E2E_WAIT_SECONDS it fails the
+# test, saying what it waited for and what the command printed last. Call it from the test's own
+# shell, not from a command substitution, so that its failure ends the test.
+e2e_wait_until() {
+    local what=$1 seen="" deadline=$((SECONDS + E2E_WAIT_SECONDS))
+    shift
+    until seen=$("$@" 2>&1); do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "FAIL: waited ${E2E_WAIT_SECONDS} s for $what"
+            echo "  last seen: ${seen:-(nothing)}"
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
 e2e_start_display() {
     local fd_file
     fd_file=$(mktemp)
