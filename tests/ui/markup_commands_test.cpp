@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDialogButtonBox>
+#include <QIcon>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +30,20 @@ int CountTags(const std::string& markup) {
     }
     return tags;
 }
+
+// The style of the desktops that show icons on a dialog's standard buttons (KDE, and Qt's own
+// on X11); the headless platform's shows none.
+class ButtonIconsStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 }  // namespace
 
@@ -234,6 +252,32 @@ class MarkupCommandsTest : public QObject {
         const std::string eight = Copied(clipboard);
         QCOMPARE(CountTags(eight), 8);
         QVERIFY(eight.starts_with("[charname:" + Repeat(kHangul, 16) + ";1 0 0][charname:"));
+    }
+
+    // Qt's pixmap cache keeps what it draws of an icon under that icon's own key: were each
+    // opening's buttons given icons of their own, every opening would leave its pixmaps behind
+    // there until the cache is full. On a desktop whose style puts icons on dialog buttons:
+    void gradientOpeningsShareTheirButtonIcons() {
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(new ButtonIconsStyle(style));
+        const auto restoreStyle = qScopeGuard([&style] { QApplication::setStyle(style); });
+        TypeText(field(), "abc");
+        std::vector<qint64> icons;
+        for (int opening = 0; opening < 3; ++opening) {
+            RunGradient([&icons](TGradientDialog* dialog) {
+                for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+                    const QIcon icon = dialog->ButtonBox->button(which)->icon();
+                    icons.push_back(icon.isNull() ? 0 : icon.cacheKey());
+                }
+                dialog->reject();
+            });
+        }
+        QCOMPARE(icons.size(), size_t{6});
+        QVERIFY(icons[0] != 0 && icons[1] != 0 && icons[0] != icons[1]);
+        QCOMPARE(std::vector<qint64>(icons.begin() + 2, icons.begin() + 4),
+                 std::vector<qint64>(icons.begin(), icons.begin() + 2));
+        QCOMPARE(std::vector<qint64>(icons.begin() + 4, icons.end()),
+                 std::vector<qint64>(icons.begin(), icons.begin() + 2));
     }
 
     void gradientLeavesLineBreaksInTheColourBeforeThem() {
