@@ -173,7 +173,7 @@ void TForm1::N6Click(QObject* /*Sender*/) {
         bytes ? DecodeChatMarkup(WithoutFinalLineBreak(*bytes), TApplication::DecimalSeparator())
               : std::nullopt;
     if (!runs) {
-        MessageDlg(QString::fromUtf8(kNotMarkupText), TMsgDlgType::mtWarning, mbOK, 0);
+        ShowWarningBox(QString::fromUtf8(kNotMarkupText));
         return;
     }
     std::vector<field::TextRun> fieldRuns;
@@ -183,6 +183,12 @@ void TForm1::N6Click(QObject* /*Sender*/) {
     }
     RichEdit->PasteRuns(std::move(fieldRuns));
     RichEdit->SetFocus();
+}
+
+void TForm1::PopupMenuPopup(QObject* /*Sender*/) {
+    // A gradient needs text to colour: with an empty field its item is shown disabled, as desktop
+    // menus show a command that cannot act now, rather than doing nothing when chosen.
+    N5->setEnabled(RichEdit->GetTextLen() > 0);
 }
 
 TColor TForm1::GetColorAt(int position, int length) {

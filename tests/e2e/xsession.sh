@@ -235,3 +235,22 @@ e2e_close_app() {
     E2E_APP_PID=
     e2e_expect "exit code after closing" 0 "$status"
 }
+
+# Prints the window id of the program's visible window captioned exactly $1, as its message boxes
+# are with the application's title; fails when there is none. (xdotool's name search also matches
+# the icon name, which the main window has as its caption.)
+e2e_message_box() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$window")" = "$1" ]; then
+            echo "$window"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Succeeds once the program's message box captioned $1 has gone.
+e2e_no_message_box() {
+    ! e2e_message_box "$1" >/dev/null
+}

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "codepage/codepage.h"
 #include "markup/channelgrid.h"
 #include "markup/textforms.h"
+#include "platform/application/application.h"
 #include "platform/colordialog/colordialogwindow.h"
 #include "tests/support/cp949text.h"
 #include "tests/ui/formfixture.h"
@@ -80,6 +82,24 @@ class MarkupCommandsTest : public QObject {
         Form1->btnCopy->click();
         return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
     }
+    // Opens the field's context menu as the Menu key does and gives its enabled items.
+    QList<QAction*> ItemsOfTheOpenedMenu() {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                  field()->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(field(), &request);
+        TPopupMenu* menu = Form1->PopupMenu;
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+            return {};
+        }
+        QList<QAction*> enabled;
+        for (QAction* item : menu->actions()) {
+            if (item->isEnabled() && !item->isSeparator()) {
+                enabled << item;
+            }
+        }
+        menu->hide();
+        return enabled;
+    }
     // Runs the gradient command; `act` sees the dialog and closes it.
     void RunGradient(std::function<void(TGradientDialog*)> act) {
         bool shown = false;
@@ -117,6 +137,30 @@ class MarkupCommandsTest : public QObject {
         QCOMPARE(Form1->N6->Caption(), QString("마크업 붙여넣기"));
         QCOMPARE(Form1->N5->ShortCut(), 0);
         QCOMPARE(Form1->N6->ShortCut(), 0);
+    }
+
+    void gradientIsOfferedOnlyWhileTheFieldHoldsText() {
+        QVERIFY(!ItemsOfTheOpenedMenu().contains(Form1->N5));
+        TypeText(field(), "a");
+        QVERIFY(ItemsOfTheOpenedMenu().contains(Form1->N5));
+        QTest::keyClick(field(), Qt::Key_Backspace);
+        const QList<QAction*> enabled = ItemsOfTheOpenedMenu();
+        QVERIFY(!enabled.contains(Form1->N5));
+        // The other commands stay as they were, the markup paste too: whether the clipboard
+        // holds markup is known only after reading it.
+        QVERIFY(enabled.contains(Form1->N1) && enabled.contains(Form1->N3) &&
+                enabled.contains(Form1->N6));
+        // A disabled item does nothing, from code neither.
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<TGradientDialog*>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->reject();
+            }
+        });
+        Form1->N5->Click();
+        QApplication::processEvents();  // the check above runs here when no dialog opened
+        QVERIFY(!shown);
     }
 
     void gradientStartsFromTheSelectionsFirstAndLastCell() {
@@ -369,15 +413,25 @@ class MarkupCommandsTest : public QObject {
         TypeText(field(), "abc");
         Select(1, 1);
         QString message;
+        QString caption;
+        QStringList buttons;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         WhenModalShows<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
+            caption = box->windowTitle();
             icon = box->icon();
+            for (auto* button : box->buttons()) {
+                buttons << button->text();
+            }
             box->accept();
         });
         Form1->N6->Click();
         QCOMPARE(message, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
         QCOMPARE(icon, QMessageBox::Warning);
+        // Captioned as the exception box is, with the application's title.
+        QCOMPARE(caption, Application->Title());
+        QVERIFY(!caption.isEmpty());
+        QCOMPARE(buttons, QStringList{"OK"});
         QCOMPARE(field()->LinesText(), std::string("abc\r\n"));
         QCOMPARE(field()->SelStart(), 1);
         QCOMPARE(field()->SelLength(), 1);
