@@ -236,13 +236,15 @@ e2e_close_app() {
     e2e_expect "exit code after closing" 0 "$status"
 }
 
-# Prints the window id of the program's visible window captioned exactly $1, as its message boxes
-# are with the application's title; fails when there is none. (xdotool's name search also matches
-# the icon name, which the main window has as its caption.)
+# Prints the window id of the program's visible dialog window captioned exactly $1, as its message
+# boxes are with the application's title (its context menu is too, but is no dialog); fails when
+# there is none. (xdotool's name search also matches the icon name, which the main window has as
+# its caption.)
 e2e_message_box() {
     local window
     for window in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null); do
-        if [ "$(xdotool getwindowname "$window")" = "$1" ]; then
+        if [ "$(xdotool getwindowname "$window")" = "$1" ] &&
+            xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
             echo "$window"
             return 0
         fi
@@ -253,4 +255,14 @@ e2e_message_box() {
 # Succeeds once the program's message box captioned $1 has gone.
 e2e_no_message_box() {
     ! e2e_message_box "$1" >/dev/null
+}
+
+# Succeeds while one of the program's menus is open (a menu is the window the window manager does
+# not manage).
+e2e_menu_shown() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" --class . 2>/dev/null); do
+        xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -32,6 +35,26 @@ int CountTags(const std::string& markup) {
     }
     return tags;
 }
+
+// The data of a clipboard owner that never answers: each question, for its formats or for a
+// format's data, waits for it (Qt's 5 s on X11) and brings nothing. Counts the questions.
+class SilentOwnerData : public QMimeData {
+  public:
+    explicit SilentOwnerData(int& questions) : questions_(questions) {}
+    QStringList formats() const override {
+        ++questions_;
+        return {};
+    }
+
+  protected:
+    QVariant retrieveData(const QString& /*mimeType*/, QMetaType /*type*/) const override {
+        ++questions_;
+        return {};
+    }
+
+  private:
+    int& questions_;
+};
 
 // The style of the desktops that show icons on a dialog's standard buttons (KDE, and Qt's own
 // on X11); the headless platform's shows none.
@@ -385,6 +408,32 @@ class MarkupCommandsTest : public QObject {
         recording.text = QString::fromUtf8(clipboard);
         Form1->N6->Click();
         QCOMPARE(QByteArray::fromStdString(Copied(recording)), copied);
+    }
+
+    void pasteMarkupFromAnOwnerThatNeverAnswersAsksOnceAndSaysSo() {
+        TypeText(field(), "abc");
+        int questions = 0;
+        QGuiApplication::clipboard()->setMimeData(new SilentOwnerData(questions));
+        const auto clear = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
+        QString message;
+        WhenModalShows<QMessageBox>([&message](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        Form1->N6->Click();
+        QCOMPARE(questions, 1);
+        QCOMPARE(message, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
+        QCOMPARE(field()->LinesText(), std::string("abc\r\n"));
+    }
+
+    void pasteMarkupReadsTheTextOfHtmlWhenNoPlainTextIsOffered() {
+        RecordingClipboard recording;
+        auto* data = new QMimeData;
+        data->setHtml(QStringLiteral("<p><b>[charname:a;1 0 0]</b>[charname:&lt;b&gt;;0 0 1]</p>"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        const auto clear = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
+        Form1->N6->Click();
+        QCOMPARE(Copied(recording), std::string("[charname:a;1 0 0][charname:<b>;0 0 1]"));
     }
 
     void pasteMarkupFitsTheLengthLimit() {
