@@ -289,6 +289,14 @@ class MarkupCommandsTest : public QObject {
         QTest::newRow("one tag per character")
             << QByteArray("[charname:a;0.502 0 0][charname:b;0.498 0 0]")
             << QByteArray("[charname:ab;0.5 0 0]");
+        QTest::newRow("one tag per character, three decimals before ours")
+            << QByteArray(
+                   "[charname:가;1 0 0][charname:나;0.875 0 0][charname:다;0.75 0 0]"
+                   "[charname:라;0.625 0 0][charname:마;0.5 0 0]")
+            << QByteArray(
+                   "[charname:\xB0\xA1;1 0 0][charname:\xB3\xAA;0.88 0 0]"
+                   "[charname:\xB4\xD9;0.75 0 0][charname:\xB6\xF3;0.63 0 0]"
+                   "[charname:\xB8\xB6;0.5 0 0]");
     }
     void pasteMarkupReadsWhatOtherWritersAndEditorsGive() {
         QFETCH(QByteArray, clipboard);
