@@ -10,7 +10,10 @@
 // sits at cell round(i * (n - 1) / k). Between neighbouring stops lies a segment, the two-colour
 // gradient over the cells from one stop's cell to the next one's, both included: neighbouring
 // segments share the cell of their stop, and its colour. A middle stop's band is therefore the
-// last band of one segment and the first of the next.
+// last band of one segment and the first of the next: with few steps it is about twice as wide
+// as the bands between the stops and as the end stops' bands (six steps of six stops over 128
+// cells: 13, 26, 25, 26, 25 and 13 cells). Equal stripes would move the stops off their even
+// places, and every stop's colour is kept exactly at its cell.
 //
 // Steps count the distinct colours along the whole gradient, which are its tags: a segment of
 // s steps adds s - 1 to the count, as its first band is the last of the segment before.

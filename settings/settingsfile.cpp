@@ -16,8 +16,9 @@
 namespace settings {
 namespace {
 
-SettingsError ErrorOf(SettingsError::Action action, std::string path, int error = errno) {
-    return {action, std::move(path), error};
+// `error` is read at the call, before anything here could change errno.
+SettingsError ErrorOf(SettingsError::Action action, const std::string& path, int error = errno) {
+    return {action, path, error};
 }
 
 std::string FolderOf(const std::string& path) {

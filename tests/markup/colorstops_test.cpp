@@ -127,12 +127,17 @@ TEST(ColorStops, RainbowInSixStepsIsItsSixStops) {
         const std::vector<TColor> colors = GradientOfText(text, kRainbow, steps);
         EXPECT_EQ(FiguresOf(text, colors).tags, 6) << steps;
         std::vector<TColor> bands{colors.front()};
+        std::vector<int> widths{0};
         for (const TColor color : colors) {
             if (color != bands.back()) {
                 bands.push_back(color);
+                widths.push_back(0);
             }
+            ++widths.back();
         }
         EXPECT_EQ(bands, kRainbow);
+        // A middle stop's band is the last of one segment and the first of the next.
+        EXPECT_EQ(widths, (std::vector<int>{13, 26, 25, 26, 25, 13}));
     }
 }
 
