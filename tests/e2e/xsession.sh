@@ -113,6 +113,7 @@ e2e_wait_exit() {
 
 e2e_start_display() {
     local fd_file
+    E2E_TMP=$(mktemp -d)
     fd_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
     E2E_XVFB_PID=$!
@@ -142,6 +143,7 @@ e2e_stop() {
     local self=$BASHPID
     e2e_end_processes $(e2e_process_tree $(pgrep -P "$self"))
     wait 2>/dev/null || true
+    [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP" 2>/dev/null || true
 }
 
 # Asks the given processes to end, and kills those that have not ended after five seconds.
@@ -418,6 +420,28 @@ e2e_set_clipboard() {
 # Waits until the clipboard holds something other than TEXT.
 e2e_wait_clipboard_changed() {
     e2e_wait_until "the clipboard to hold something other than \"$1\"" e2e_clipboard_is_not "$1"
+}
+
+# Lets another program own the clipboard with TEXT (clipboard_owner.py) and waits until it does;
+# e2e_wait_pasted then waits until a paste has read the text.
+e2e_offer_clipboard() {
+    E2E_OFFERS=$((${E2E_OFFERS:-0} + 1))
+    E2E_OFFER_LOG="$E2E_TMP/offer-$E2E_OFFERS.log"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/clipboard_owner.py" "$E2E_OFFER_LOG" "$1" \
+        >"$E2E_TMP/offer-$E2E_OFFERS.out" &
+    e2e_wait_until "another program to own the clipboard" grep -q ready "$E2E_TMP/offer-$E2E_OFFERS.out"
+}
+
+# Prints the formats the other program of e2e_offer_clipboard has handed over; fails until one
+# of them is text.
+e2e_offer_read() {
+    echo "handed over: $(xargs <"$E2E_OFFER_LOG")"
+    grep -qv '^TARGETS$' "$E2E_OFFER_LOG"
+}
+
+# Waits until a paste has read the text that e2e_offer_clipboard offers.
+e2e_wait_pasted() {
+    e2e_wait_until "a paste to read the offered text" e2e_offer_read
 }
 
 # Puts a text of another client on the clipboard that nothing else puts there, runs the command
