@@ -18,11 +18,7 @@ dropped_at=$(date +%s.%N)
     $(( ${origin% *} + field_x )) $(( ${origin#* } + field_y )) \
     text/html text/plain UTF8_STRING >"$source_out" &
 drag=$!
-for _ in $(seq 200); do
-    grep -q dropped "$source_out" && break
-    sleep 0.05
-done
-grep -q dropped "$source_out" || { echo "FAIL: the program did not take the drag"; exit 1; }
+e2e_wait_until "the program to take the drag" grep -q dropped "$source_out"
 xdotool type "z"
 # The copy comes once the program answers again; the drag source ends when the drop is finished.
 e2e_copy xdotool key --clearmodifiers ctrl+c

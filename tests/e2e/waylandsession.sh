@@ -31,7 +31,7 @@ EOF
         sway -d -c "$WL_RUN/sway.conf" >"$WL_RUN/sway.log" 2>&1 &
     WL_SWAY_PID=$!
     local socket="" ipc=""
-    for _ in $(seq 200); do
+    for _ in $(seq $((E2E_WAIT_SECONDS * 20))); do
         socket=$(cd "$WL_RUN/xdg" && ls wayland-? 2>/dev/null | head -n1) || true
         ipc=$(ls "$WL_RUN/xdg"/sway-ipc.*.sock 2>/dev/null | head -n1) || true
         [ -n "$socket" ] && [ -n "$ipc" ] && break
@@ -48,12 +48,11 @@ EOF
     # and no first key is lost while one is plugged in.
     "${WL_AS_USER[@]}" "${WL_ENV[@]}" wtype -s 3600000 &
     WL_KEYBOARD_PID=$!
-    for _ in $(seq 100); do
-        wl_run swaymsg -t get_seats 2>/dev/null | grep -q '"type": "keyboard"' && return 0
-        sleep 0.05
-    done
-    echo "FAIL: the virtual keyboard did not appear"
-    exit 1
+    e2e_wait_until "the virtual keyboard to appear" wl_keyboard_plugged
+}
+
+wl_keyboard_plugged() {
+    wl_run swaymsg -t get_seats 2>/dev/null | grep -q '"type": "keyboard"'
 }
 
 wl_stop() {

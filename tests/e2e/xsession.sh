@@ -117,20 +117,17 @@ e2e_start_display() {
     fd_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
     E2E_XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$fd_file" ] && break
-        sleep 0.05
-    done
+    e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
     openbox >/dev/null 2>&1 &
     E2E_WM_PID=$!
-    # Wait until the window manager has taken the screen.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.05
-    done
     trap e2e_stop EXIT
+    e2e_wait_until "the window manager to take the screen" e2e_window_manager_runs
+}
+
+e2e_window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
 e2e_stop() {
@@ -178,12 +175,7 @@ e2e_start_session_bus() {
         </dev/null >/dev/null 2>&1 &
     E2E_BUS_PID=$!
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_RUN/bus"
-    for _ in $(seq 100); do
-        [ -S "$E2E_RUN/bus" ] && return 0
-        sleep 0.05
-    done
-    echo "FAIL: the session bus did not start"
-    exit 1
+    e2e_wait_until "the session bus to start" test -S "$E2E_RUN/bus"
 }
 
 # fcitx5 with the Hangul input method (dubeolsik) next to the US layout; Hangul is off until
@@ -211,7 +203,7 @@ PROFILE
     fcitx5 -D --disable=notificationitem,kimpanel,xim,wayland,waylandim \
         </dev/null >"$E2E_RUN/fcitx5.log" 2>&1 &
     E2E_IM_PID=$!
-    for _ in $(seq 200); do
+    for _ in $(seq $((E2E_WAIT_SECONDS * 20))); do
         if fcitx5-remote >/dev/null 2>&1; then
             export XMODIFIERS=@im=fcitx QT_IM_MODULE=fcitx GTK_IM_MODULE=fcitx LANG=C.UTF-8
             E2E_IM=fcitx5
@@ -236,7 +228,7 @@ e2e_start_ibus() {
     ibus-daemon --replace --panel=disable --emoji-extension=disable \
         </dev/null >"$E2E_RUN/ibus.log" 2>&1 &
     E2E_IM_PID=$!
-    for _ in $(seq 200); do
+    for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
         if ibus engine hangul >/dev/null 2>&1 && [ "$(ibus engine 2>/dev/null)" = hangul ]; then
             export XMODIFIERS=@im=ibus QT_IM_MODULE=ibus GTK_IM_MODULE=ibus LANG=C.UTF-8
             E2E_IM=ibus
@@ -363,14 +355,9 @@ e2e_stop_input_method() {
 readonly E2E_MAIN_CAPTION="테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"
 
 # Starts the program and waits until its main window is shown and has the keyboard focus; sets
-# E2E_APP_PID and E2E_WINDOW. With E2E_APP_LOG set, the program's standard error is also written
-# to that file.
+# E2E_APP_PID and E2E_WINDOW.
 e2e_start_app() {
-    if [ -n "${E2E_APP_LOG:-}" ]; then
-        "$1" 2> >(tee -a "$E2E_APP_LOG" >&2) &
-    else
-        "$1" &
-    fi
+    "$1" &
     E2E_APP_PID=$!
     e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_CAPTION"
     E2E_WINDOW=$E2E_FOUND_WINDOW
