@@ -4,6 +4,7 @@
 # copy, and read the markup from outside the program.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
+e2e_keymap_add "안녕"
 e2e_start_app "$1"
 
 e2e_click 200 11

@@ -4,6 +4,7 @@
 # by the copy button and by the context menu, and another program reads it.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
+e2e_keymap_add "안녕"
 e2e_start_app "$1"
 readonly field_x=200 field_y=11 copy_x=492 copy_y=11
 readonly markup="[charname:안녕 abc;0 0 0]"

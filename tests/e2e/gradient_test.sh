@@ -5,6 +5,7 @@
 # of the ten cells, and one undo takes the whole gradient back.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
+e2e_keymap_add "가나다라마바사아자차"
 e2e_start_app "$1"
 # Each click lands somewhere else: xdotool's --sync waits until the pointer has moved.
 readonly field_x=200 field_y=11 dialog_caption="그라데이션"

@@ -354,6 +354,20 @@ e2e_stop_input_method() {
 # The main window's name.
 readonly E2E_MAIN_CAPTION="테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"
 
+# Puts the characters of TEXT that the keymap lacks on spare keys, before the program starts.
+# Otherwise xdotool types each of them by remapping a spare key for a moment, and a program
+# that reads the new keymap only after xdotool has restored it loses the character.
+e2e_keymap_add() {
+    local spare=($(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" {print $2}' | sort -rn)) i=0 char
+    while IFS= read -r -n1 char; do
+        [ -n "$char" ] || continue
+        [[ $char == [[:ascii:]] ]] && continue
+        xmodmap -pke | grep -q " U$(printf '%X' "'$char")\b" && continue
+        xmodmap -e "keycode ${spare[i]} = U$(printf '%X' "'$char")"
+        i=$((i + 1))
+    done <<<"$1"
+}
+
 # Starts the program and waits until its main window is shown and has the keyboard focus; sets
 # E2E_APP_PID and E2E_WINDOW.
 e2e_start_app() {
