@@ -16,7 +16,7 @@ packages=(
     # end-to-end tests in a real X server
     xvfb xauth xdotool xclip openbox x11-utils
     # end-to-end tests on Wayland: a headless compositor, a virtual keyboard, clipboard clients
-    sway wtype wl-clipboard qt6-wayland
+    sway wtype wl-clipboard qt6-wayland gdb # gdb: where a program that does not end waits
     # real input methods in the end-to-end tests: fcitx5 and ibus with their Hangul engines, a
     # private session bus, and GSettings for ibus-hangul's settings
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6 ibus ibus-hangul dbus-daemon dbus-x11

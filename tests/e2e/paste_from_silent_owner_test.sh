@@ -19,11 +19,7 @@ paste_from_peer() {
     shift
     /usr/bin/python3 "$(dirname "$0")/silent_clipboard_owner.py" "$log" "$@" >"$peer_out" &
     local peer=$!
-    for _ in $(seq 100); do
-        grep -q ready "$peer_out" && break
-        sleep 0.05
-    done
-    grep -q ready "$peer_out" || { echo "FAIL: the peer did not take the clipboard"; exit 1; }
+    e2e_wait_until "the peer to take the clipboard" grep -q ready "$peer_out"
     pasted=$(date +%s.%N)
     xdotool key --clearmodifiers ctrl+v
     xdotool type "$letter"
