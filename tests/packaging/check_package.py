@@ -33,7 +33,7 @@ LICENCE = "GPL-3.0-or-later"
 ICON_SIZES = (16, 24, 32, 48)
 PACKAGE_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6svg6",
                    "qt6-qpa-plugins", "fonts-nanum-coding")
-PACKAGE_RECOMMENDS = ("qt6-wayland", "fcitx5-frontend-qt6")
+PACKAGE_RECOMMENDS = ("qt6-wayland", "fcitx5-frontend-qt6", "qt6-translations-l10n")
 
 
 class Problems:
