@@ -226,7 +226,8 @@ def check_deb(arguments, problems, work):
     if not problems.expect(len(packages) == 1, f"{arguments.out} holds {len(packages)} packages"):
         return
     package = str(packages[0])
-    install_line = f"sudo apt install ./build/release/{packages[0].name}"
+    # The README builds the package in a folder of its own, configured without the tests.
+    install_line = f"sudo apt install ./build/package/{packages[0].name}"
     problems.expect(install_line in arguments.readme.read_text(encoding="utf-8"),
                     f"the README does not say to install the package with: {install_line}")
 
