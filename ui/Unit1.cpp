@@ -185,6 +185,10 @@ void TForm1::N6Click(QObject* /*Sender*/) {
     RichEdit->SetFocus();
 }
 
+void TForm1::N8Click(QObject* Sender) {
+    btnColorClick(Sender);
+}
+
 TColor TForm1::GetColorAt(int position, int length) {
     RichEdit->SetSelStart(position - 1);
     RichEdit->SetSelLength(length);
