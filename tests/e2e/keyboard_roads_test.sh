@@ -7,57 +7,45 @@ source "$(dirname "$0")/xsession.sh"
 e2e_start_display
 e2e_start_app "$1"
 
-active_window_is() {
-    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]
-}
-# The window that was active is no longer shown, and the main window is active again.
-closed() {
-    ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable &&
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$E2E_WINDOW" ]
-}
-# A window of the program other than the main window is shown: its context menu.
-menu_shown() {
-    xdotool search --onlyvisible --pid "$E2E_APP_PID" --class chatcolor 2>/dev/null |
-        grep -vqx "$E2E_WINDOW"
-}
-clipboard_is() {
-    [ "$(e2e_clipboard)" = "$1" ]
-}
-
 # At start the focus is in the colour box.
 xdotool key F1
-e2e_wait_until "the help message after F1 in the colour box" active_window_is Information
+e2e_wait_window "$E2E_APP_PID" Information
+box=$E2E_FOUND_WINDOW
+e2e_wait_focused Information
 echo "ok: F1 in the colour box shows the help message"
-box=$(xdotool getactivewindow)
 xdotool key Escape
-e2e_wait_until "the help message to close" closed "$box"
+e2e_wait_closed "$box"
+e2e_wait_focused "$E2E_MAIN_CAPTION"
 
 xdotool key Tab
 xdotool type --delay 50 abc
 xdotool key F1
-e2e_wait_until "the help message after F1 in the field" active_window_is Information
+e2e_wait_window "$E2E_APP_PID" Information
+box=$E2E_FOUND_WINDOW
+e2e_wait_focused Information
 echo "ok: F1 in the field shows the help message"
-box=$(xdotool getactivewindow)
 xdotool key Return
-e2e_wait_until "the help message to close" closed "$box"
+e2e_wait_closed "$box"
+e2e_wait_focused "$E2E_MAIN_CAPTION"
 # The focus is back in the field, and F1 typed nothing there.
 xdotool type --delay 50 d
 
 xdotool key shift+F10
-e2e_wait_until "the context menu after Shift+F10" menu_shown
+e2e_wait_popup "$E2E_APP_PID"
 xdotool key Up Return
-e2e_wait_until "the colour dialog from the menu's last item" active_window_is "색"
+e2e_wait_window "$E2E_APP_PID" "색"
+dialog=$E2E_FOUND_WINDOW
+e2e_wait_focused "색"
 echo "ok: the menu's last item opens the colour dialog"
 # The keyboard starts on the marked swatch, Black; Home goes to the first, 255,128,128.
-dialog=$(xdotool getactivewindow)
 xdotool key Home Return
-e2e_wait_until "the colour dialog to close" closed "$dialog"
+e2e_wait_closed "$dialog"
+e2e_wait_focused "$E2E_MAIN_CAPTION"
 # The colour box holds the new colour, selected but not yet applied: Backspace there applies it
 # and sends the focus back to the field.
 xdotool key shift+Tab BackSpace
 xdotool type --delay 50 e
-xdotool key --clearmodifiers ctrl+c
-e2e_wait_until "the markup with the added colour" clipboard_is \
-    "[charname:abcd;0 0 0][charname:e;1 0.5 0.5]"
-echo "ok: the added colour reaches the box and, chosen there, the text"
+e2e_copy xdotool key --clearmodifiers ctrl+c
+e2e_expect "the added colour reaches the box and, chosen there, the text" \
+    "[charname:abcd;0 0 0][charname:e;1 0.5 0.5]" "$(e2e_clipboard)"
 e2e_close_app
