@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "markup/chatdecoder.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <utility>
 
 #include "codepage/codepage.h"
 #include "markup/channelgrid.h"
@@ -11,12 +9,8 @@
 namespace {
 
 constexpr std::string_view kOpening = "[charname:";
-// The longest channel text read: "0." and ten decimals is more than any writer needs.
-constexpr std::size_t kLongestChannelText = 12;
-
-// Channel texts as the encoder writes them with the decimal symbol, or any fraction from 0 to 1
-// with the symbol or a full stop.
-enum class Form { Written, Lenient };
+// The longest channel text read: "0." and eleven decimals is more than any writer needs.
+constexpr std::size_t kLongestChannelText = 13;
 
 bool IsDigit(char byte) {
     return byte >= '0' && byte <= '9';
@@ -26,149 +20,106 @@ char UsableSymbol(char symbol) {
     return IsDigit(symbol) || symbol == ' ' || symbol == ';' || symbol == ']' ? '.' : symbol;
 }
 
-// The percentage that a channel text shows, or nothing when it is none.
-std::optional<int> PercentOf(std::string_view text, char symbol, Form form) {
+// The percentage that a channel text shows, or nothing when it is none: 0 or 1, or either with
+// the decimal symbol or a full stop and one or more digits, at most 1.
+std::optional<int> PercentOf(std::string_view text, char symbol) {
     if (text == "0" || text == "1") {
         return text == "1" ? 100 : 0;
     }
-    const bool separated =
-        text.size() >= 3 && (text[1] == symbol || (form == Form::Lenient && text[1] == '.'));
-    if (!separated || (text[0] != '0' && text[0] != '1')) {
+    if (text.size() < 3 || (text[0] != '0' && text[0] != '1') ||
+        (text[1] != symbol && text[1] != '.')) {
         return std::nullopt;
     }
     const std::string_view digits = text.substr(2);
     for (const char digit : digits) {
-        if (!IsDigit(digit)) {
-            return std::nullopt;
+        if (!IsDigit(digit) || (text[0] == '1' && digit != '0')) {
+            return std::nullopt;  // not a digit, or more than 1
         }
     }
-    if (form == Form::Written) {
-        // 0, the decimal symbol, one or two digits, no trailing zero.
-        if (text[0] != '0' || digits.size() > 2 || digits.back() == '0') {
-            return std::nullopt;
-        }
+    if (text[0] == '1') {
+        return 100;
     }
     const auto digitAt = [&digits](std::size_t i) {
         return i < digits.size() ? digits[i] - '0' : 0;
     };
-    if (text[0] == '1') {
-        for (const char digit : digits) {
-            if (digit != '0') {
-                return std::nullopt;  // more than 1
-            }
-        }
-        return 100;
-    }
     return digitAt(0) * 10 + digitAt(1) + (digitAt(2) >= 5 ? 1 : 0);
 }
 
-struct TagEnd {
-    std::size_t close;    // the "]"
-    std::size_t textEnd;  // the ";" before the colour part
+struct ColourPart {
+    std::size_t end;  // after its "]"
     TColor color;
-    // The text before textEnd ends with a whole character: an odd number of lead bytes before
-    // the ";" would make the last of them a character with the ";". Any byte that is not a lead
-    // byte ends a character, and the opening ends with one, so the count alone decides.
-    bool wholeCharacters;
 };
 
-bool EndsWithWholeCharacters(std::string_view markup, std::size_t textEnd) {
-    std::size_t leadBytes = 0;
-    while (leadBytes < textEnd && codepage::IsDBCSLeadByte(markup[textEnd - 1 - leadBytes])) {
-        ++leadBytes;
-    }
-    return leadBytes % 2 == 0;
-}
-
-// The colour part ";" red " " green " " blue that stands before the "]" at `close`, if any. A
-// channel text holds neither a blank nor ";", so the part is found by reading back from "]".
-std::optional<TagEnd> ColourPartBefore(std::string_view markup, std::size_t close, char symbol,
-                                       Form form) {
+// The colour part ";" red " " green " " blue "]" that starts at the ";" at `at`, if any. A
+// channel text holds neither a blank nor "]", so each ends at the first of its delimiter.
+std::optional<ColourPart> ColourPartAt(std::string_view markup, std::size_t at, char symbol) {
     int percents[3] = {0, 0, 0};
-    std::size_t end = close;
-    for (int channel = 2; channel >= 0; --channel) {
-        const char delimiter = channel == 0 ? ';' : ' ';
-        std::size_t begin = end;
-        while (begin > 0 && end - begin <= kLongestChannelText && markup[begin - 1] != ' ' &&
-               markup[begin - 1] != ';') {
-            --begin;
-        }
-        if (begin == 0 || markup[begin - 1] != delimiter) {
+    std::size_t begin = at + 1;
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::string_view near = markup.substr(begin, kLongestChannelText + 1);
+        const std::size_t length = near.find(channel < 2 ? ' ' : ']');
+        if (length == std::string_view::npos) {
             return std::nullopt;
         }
-        const std::optional<int> percent =
-            PercentOf(markup.substr(begin, end - begin), symbol, form);
+        const std::optional<int> percent = PercentOf(near.substr(0, length), symbol);
         if (!percent) {
             return std::nullopt;
         }
         percents[channel] = *percent;
-        end = begin - 1;
+        begin += length + 1;
     }
-    return TagEnd{close, end, GridColor(percents[0], percents[1], percents[2]),
-                  EndsWithWholeCharacters(markup, end)};
+    return ColourPart{begin, GridColor(percents[0], percents[1], percents[2])};
 }
 
-// Reads the markup from its end towards its start. A tag that opens at s reads when some "]"
-// after it closes a colour part, with at least one byte of text between, and the markup after
-// that "]" reads too (or there is nothing after it). A tag before another ends its text with a
-// whole character, as the encoder's cells do; only the last may end with a lone lead byte, as
-// the encoder writes one at the end of its text. Such closings are kept from the nearest to the
-// farthest, so the first one that fits is the earliest.
-std::optional<std::vector<ChatRun>> Read(std::string_view markup, char symbol, Form form) {
-    const std::size_t size = markup.size();
-    if (size == 0 || markup.back() != ']') {
-        return std::nullopt;
-    }
-    std::vector<TagEnd> closings;  // ends after which the rest reads, farthest first
-    // The tag that each opening that reads begins, from the last opening to the first.
-    std::vector<std::pair<std::size_t, TagEnd>> tags;
-    if (auto last = ColourPartBefore(markup, size - 1, symbol, form)) {
-        last->wholeCharacters = true;
-        closings.push_back(*last);
-    }
-    for (std::size_t opening = markup.rfind(kOpening); opening != std::string_view::npos;
-         opening = opening == 0 ? std::string_view::npos : markup.rfind(kOpening, opening - 1)) {
-        const std::size_t textStart = opening + kOpening.size();
-        const auto closing =
-            std::find_if(closings.rbegin(), closings.rend(),
-                         [textStart](const TagEnd& end) { return end.textEnd > textStart; });
-        if (closing == closings.rend()) {
-            continue;
-        }
-        tags.emplace_back(opening, *closing);
-        if (opening > 0 && markup[opening - 1] == ']') {
-            if (const auto before = ColourPartBefore(markup, opening - 1, symbol, form);
-                before && before->wholeCharacters) {
-                closings.push_back(*before);
+struct TagEnd {
+    std::size_t textEnd;  // the ";" that starts the colour part
+    ColourPart part;
+};
+
+// Where the text of a tag that starts at `textStart` ends: at the first ";" after at least one
+// byte that starts a character and a colour part. The characters are counted from the text's
+// start, which the opening's ":" ends; a lead byte and the byte after it are one.
+std::optional<TagEnd> TagEndAfter(std::string_view markup, std::size_t textStart, char symbol) {
+    for (std::size_t i = textStart; i < markup.size();) {
+        if (markup[i] == ';' && i > textStart) {
+            if (const auto part = ColourPartAt(markup, i, symbol)) {
+                return TagEnd{i, *part};
             }
         }
+        const bool twoBytes = codepage::IsDBCSLeadByte(markup[i]) && i + 1 < markup.size();
+        if (twoBytes && markup[i + 1] == ';') {
+            // The second half of a character, unless the tag is the last: then its text may end
+            // with the lone lead byte.
+            if (const auto part = ColourPartAt(markup, i + 1, symbol);
+                part && part->end == markup.size()) {
+                return TagEnd{i + 1, *part};
+            }
+        }
+        i += twoBytes ? 2 : 1;
     }
-    if (tags.empty() || tags.back().first != 0) {
-        return std::nullopt;
-    }
-    std::reverse(tags.begin(), tags.end());
-    std::vector<ChatRun> runs;
-    for (std::size_t at = 0; at < size;) {
-        // Every closing kept is followed by an opening that reads, or by the end.
-        const auto found =
-            std::lower_bound(tags.begin(), tags.end(), at,
-                             [](const std::pair<std::size_t, TagEnd>& tag, std::size_t position) {
-                                 return tag.first < position;
-                             });
-        const TagEnd& tag = found->second;
-        const std::size_t textStart = at + kOpening.size();
-        runs.push_back({std::string(markup.substr(textStart, tag.textEnd - textStart)), tag.color});
-        at = tag.close + 1;
-    }
-    return runs;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::vector<ChatRun>> DecodeChatMarkup(std::string_view markup, char decimalSymbol) {
     const char symbol = UsableSymbol(decimalSymbol);
-    if (auto runs = Read(markup, symbol, Form::Written)) {
-        return runs;
+    std::vector<ChatRun> runs;
+    for (std::size_t at = 0; at < markup.size();) {
+        if (markup.substr(at, kOpening.size()) != kOpening) {
+            return std::nullopt;
+        }
+        const std::size_t textStart = at + kOpening.size();
+        const std::optional<TagEnd> end = TagEndAfter(markup, textStart, symbol);
+        if (!end) {
+            return std::nullopt;
+        }
+        runs.push_back(
+            {std::string(markup.substr(textStart, end->textEnd - textStart)), end->part.color});
+        at = end->part.end;
     }
-    return Read(markup, symbol, Form::Lenient);
+    if (runs.empty()) {
+        return std::nullopt;
+    }
+    return runs;
 }

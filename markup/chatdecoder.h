@@ -4,7 +4,8 @@
 // Decides which coloured runs a piece of markup reads as, and what is not markup at all; putting
 // the runs into the field is left to the main form's paste markup command (ui/Unit1).
 
-// Reads chat markup back: the runs of text and their colours that the tags name.
+// Reads chat markup back as the game's chat reads it: the runs of text and their colours that
+// the tags name.
 
 #include <optional>
 #include <string>
@@ -19,15 +20,18 @@ struct ChatRun {
 };
 
 // The runs of `markup` when it is chat markup: one or more whole tags "[charname:" text ";"
-// red " " green " " blue "]" with nothing before, between or after them, each text at least one
-// byte, and each text but the last ending with a whole character of the code page. A channel text
-// is 0 or 1, optionally followed by a decimal separator and digits, at most 1 in value; the
-// separator is a full stop or `decimalSymbol` (a symbol that would read as part of the tag, a
-// digit, a blank, ";" or "]", counts as a full stop). Fractions are rounded to the nearest
-// hundredth, half up. Nothing when it is not markup.
+// red " " green " " blue "]" with nothing before, between or after them. Nothing when it is not
+// markup.
 //
-// A text may itself hold ";" colour part "]" and "[charname:", so some markup has more than one
-// reading. A reading whose channel texts are all written as the encoder writes them is chosen
-// when there is one, so that making a tag of each run gives the markup back byte for byte; among
-// those, the one that ends each tag at the first place where the rest still reads as markup.
+// A channel text is 0 or 1, optionally followed by a decimal separator and digits, at most 1 in
+// value and at most 13 bytes long; the separator is a full stop or `decimalSymbol` (a symbol that
+// would read as part of the tag, a digit, a blank, ";" or "]", counts as a full stop). Fractions
+// are rounded to the nearest hundredth, half up.
+//
+// Each tag ends where the chat ends it: at the first ";" after at least one byte of text that
+// three channel texts and "]" follow, whatever their number of decimals. That ";" starts a
+// character: a ";" after a lone lead byte is that byte's second half, except in the last tag,
+// whose text may end with a lone lead byte as the encoder writes one at the end of its text. So
+// a text holds ";", "]" and "[charname:" as long as no colour part follows them; when one does,
+// the tag ends there, and what follows must be the next tag or the end.
 std::optional<std::vector<ChatRun>> DecodeChatMarkup(std::string_view markup, char decimalSymbol);

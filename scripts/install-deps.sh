@@ -1,35 +1,61 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages that building, running and testing chatcolor need, when any
-# of them is missing. Uses sudo when not run as root.
+# Installs the Debian 12 packages that chatcolor needs, when any of them is missing. Uses sudo
+# when not run as root.
+#
+#   scripts/install-deps.sh run    what building and running the program need (scripts/run.sh)
+#   scripts/install-deps.sh test   that, and what the tests, benchmarks, fuzzers and package
+#                                  checks need (scripts/test.sh); also without an argument
 set -euo pipefail
 
-packages=(
+# Building and running the program.
+run_packages=(
     # build
-    cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config git
+    cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev
     # the Wayland clipboard check: wayland-client, wayland-scanner and the data-control protocol
     libwayland-dev librust-wayland-protocols-dev
+    # run: a Korean monospace font for the text field, and Qt's own texts in the user's language
+    fonts-nanum-coding qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
+)
+
+# Testing, on top of the run set.
+test_packages=(
+    # build the tests, the benchmarks and the fuzzers; check the format
+    clang libclang-rt-14-dev clang-format git
     libgtest-dev libgmock-dev libbenchmark-dev
-    # run: a Korean monospace font for the text field
-    fonts-nanum-coding qt6-qpa-plugins libqt6svg6
     # end-to-end tests in a real X server
     xvfb xauth xdotool xclip openbox x11-utils
     # end-to-end tests on Wayland: a headless compositor, a virtual keyboard, clipboard clients
-    sway wtype wl-clipboard qt6-wayland
+    sway wtype wl-clipboard qt6-wayland gdb # gdb: where a program that does not end waits
     # real input methods in the end-to-end tests: fcitx5 and ibus with their Hangul engines, a
     # private session bus, and GSettings for ibus-hangul's settings
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6 ibus ibus-hangul dbus-daemon dbus-x11
     dconf-service dconf-gsettings-backend libglib2.0-bin
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
-    # a locale with a decimal comma for the end-to-end tests
+    # the locales of the tests (below)
     locales
 )
 
-# A locale with a decimal comma for the end-to-end tests, built from the locales package's
-# sources.
-readonly comma_locale=de_DE
+# The tests' locales, built from the locales package's sources: one with a decimal comma, and
+# the Korean one the program's users have.
+test_locales=(de_DE ko_KR)
+
+case "${1:-test}" in
+    run)
+        packages=("${run_packages[@]}")
+        locales=()
+        ;;
+    test)
+        packages=("${run_packages[@]}" "${test_packages[@]}")
+        locales=("${test_locales[@]}")
+        ;;
+    *)
+        echo "Usage: $0 [run|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -47,7 +73,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qx "$comma_locale.utf8"; then
-    echo "Building the locale $comma_locale.UTF-8"
-    "${sudo[@]}" localedef -i "$comma_locale" -f UTF-8 "$comma_locale.UTF-8"
-fi
+for locale in "${locales[@]}"; do
+    if ! locale -a 2>/dev/null | grep -qx "$locale.utf8"; then
+        echo "Building the locale $locale.UTF-8"
+        "${sudo[@]}" localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+    fi
+done

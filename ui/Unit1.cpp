@@ -200,6 +200,10 @@ void TForm1::N6Click(QObject* /*Sender*/) {
     RichEdit->SetFocus();
 }
 
+void TForm1::N8Click(QObject* Sender) {
+    btnColorClick(Sender);
+}
+
 void TForm1::PopupMenuPopup(QObject* /*Sender*/) {
     // A gradient needs text to colour: with an empty field its item is shown disabled, as desktop
     // menus show a command that cannot act now, rather than doing nothing when chosen.

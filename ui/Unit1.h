@@ -20,6 +20,8 @@
 // The main window: a tool bar with the colour button, the colour box, the text field, the copy
 // button and the help button; the field's context menu offers copying, the background colour, a
 // gradient over the selection and pasting markup back as coloured text.
+// The tool buttons take no focus; their commands are within reach of the keyboard all the same:
+// F1 anywhere in the window is the help button, the menu's last item the colour button.
 // The components come from the form description (Unit1.ui), which also wires their events to the
 // handlers below.
 class TForm1 : public TForm, public Ui::TForm1 {
@@ -39,6 +41,7 @@ class TForm1 : public TForm, public Ui::TForm1 {
     void FormCreate(QObject* Sender);
     void N5Click(QObject* Sender);
     void N6Click(QObject* Sender);
+    void N8Click(QObject* Sender);
     void PopupMenuPopup(QObject* Sender);
 
   public:

@@ -14,6 +14,7 @@
 
 #include "markup/textforms.h"
 #include "platform/application/messagedlg.h"
+#include "platform/application/qttranslation.h"
 #include "platform/application/svgiconengine.h"
 #include "platform/application/title.h"
 
@@ -81,6 +82,8 @@ void RegisterFontSubstitutes() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     RegisterFontSubstitutes();
+    // Before any window is made: Qt's own texts in the user's language.
+    InstallQtTranslation();
     // The title is the application's name: a display name would be appended to window captions.
     setApplicationName(ApplicationTitleFromPath(QString::fromLocal8Bit(argv[0])));
     // Drawn by our own engine at its design sizes: Qt's own SVG icon plugin would look the file

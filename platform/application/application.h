@@ -3,7 +3,7 @@
 
 // Decides how the program starts and runs its forms, follows the locale's decimal symbol, and what
 // becomes of an exception that escapes an event; the box that shows it is messagedlg's, its text
-// title's, and the forms themselves are ui/'s.
+// title's, Qt's translation qttranslation's, and the forms themselves are ui/'s.
 
 #include <QApplication>
 #include <QPointer>
@@ -15,7 +15,8 @@
 
 // The application object: the one QApplication of the program, which creates the main form,
 // runs the message loop, keeps the locale's decimal symbol current, and catches what escapes
-// the program's event handlers.
+// the program's event handlers. It installs Qt's translation of its own texts for the user's
+// locale when it starts.
 class TApplication : public QApplication {
     Q_OBJECT
   public:

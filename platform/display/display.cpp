@@ -34,11 +34,25 @@ std::vector<std::string> Split(const std::string& list) {
     return names;
 }
 
-std::vector<std::string> PlatformsQtTries(int argc, char** argv) {
+// The value of the last "-option VALUE" (or "--option VALUE") on the command line, as Qt reads
+// it; null when there is none.
+const char* OptionValue(int argc, char** argv, const char* option) {
+    const char* value = nullptr;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
-            return Split(argv[i + 1]);
+        const char* name = argv[i];
+        if (name[0] == '-' && name[1] == '-') {
+            ++name;
         }
+        if (name[0] == '-' && std::strcmp(name + 1, option) == 0) {
+            value = argv[++i];
+        }
+    }
+    return value;
+}
+
+std::vector<std::string> PlatformsQtTries(int argc, char** argv) {
+    if (const char* named = OptionValue(argc, argv, "platform")) {
+        return Split(named);
     }
     if (const std::string named = Environment("QT_QPA_PLATFORM"); !named.empty()) {
         return Split(named);
@@ -49,8 +63,9 @@ std::vector<std::string> PlatformsQtTries(int argc, char** argv) {
     return {"xcb"};
 }
 
-bool XServerReachable() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+// The X server named by "-display", else by DISPLAY.
+bool XServerReachable(const char* displayName) {
+    xcb_connection_t* connection = xcb_connect(displayName, nullptr);
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return reachable;
@@ -74,7 +89,7 @@ bool WaylandCompositorReachable() {
 bool GraphicalDisplayReachable(int argc, char** argv) {
     for (const std::string& platform : PlatformsQtTries(argc, argv)) {
         if (platform == "xcb") {
-            if (XServerReachable()) {
+            if (XServerReachable(OptionValue(argc, argv, "display"))) {
                 return true;
             }
         } else if (platform.starts_with("wayland")) {

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <stdexcept>
 
 #include "platform/application/application.h"
 #include "platform/application/eventhandler.h"
 #include "platform/application/messagedlg.h"
+#include "platform/application/qttranslation.h"
 #include "platform/application/title.h"
 
 namespace {
@@ -35,6 +38,22 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void qtsTranslationIsInstalledForTheLocalesLanguage() {
+        QTranslator* korean = InstallQtTranslation(QLocale(QLocale::Korean, QLocale::SouthKorea));
+        QVERIFY(korean);
+        QCOMPARE(korean->parent(), QCoreApplication::instance());
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QString("실행 취소(&U)"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("취소"));
+        QCoreApplication::removeTranslator(korean);
+        delete korean;
+    }
+
+    void theCLocaleGetsNoTranslation() {
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator*>().size();
+        QCOMPARE(InstallQtTranslation(QLocale::c()), nullptr);
+        QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), before);
+    }
+
     void titleFromExecutableName_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");

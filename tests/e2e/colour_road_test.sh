@@ -4,6 +4,7 @@
 # copy, and read the markup from outside the program.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
+e2e_keymap_add "안녕"
 e2e_start_app "$1"
 
 e2e_click 200 11
@@ -12,8 +13,6 @@ xdotool key --delay 50 shift+Left shift+Left shift+Left
 # Back to the colour box; the selection stays shown there. Typing r chooses "Red".
 xdotool key --delay 50 shift+Tab
 xdotool type --delay 50 r
-sleep 0.2
-xdotool key --clearmodifiers ctrl+c
-sleep 0.3
+e2e_copy xdotool key --clearmodifiers ctrl+c
 e2e_expect "typical road" "[charname:안녕 ;0 0 0][charname:abc;1 0 0]" "$(e2e_clipboard)"
 e2e_close_app

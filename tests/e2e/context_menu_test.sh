@@ -7,14 +7,9 @@ e2e_start_display
 e2e_start_app "$1"
 readonly field_left=145 field_x=200 field_y=11
 
-# Prints the top-left corner of the open context menu as "X Y", or nothing.
-menu_corner() {
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" --class chatcolor 2>/dev/null); do
-        [ "$window" = "$E2E_WINDOW" ] && continue
-        xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
-        return
-    done
+# Prints the top-left corner of a window as "X Y".
+corner() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
 }
 
 e2e_click $field_x $field_y
@@ -23,17 +18,11 @@ origin=$(e2e_window_origin)
 expected="$(( ${origin% *} + field_left )) ${origin#* }"
 
 for keys in shift+F10 Menu; do
-    printf 'other' | xclip -selection clipboard -i
     xdotool key --clearmodifiers "$keys"
-    corner=
-    for _ in $(seq 50); do
-        corner=$(menu_corner)
-        [ -n "$corner" ] && break
-        sleep 0.1
-    done
-    e2e_expect "$keys opens the menu at the field's top-left corner" "$expected" "$corner"
-    xdotool key Down Return
-    sleep 0.3
+    e2e_wait_popup "$E2E_APP_PID"
+    e2e_expect "$keys opens the menu at the field's top-left corner" "$expected" \
+        "$(corner "$E2E_FOUND_WINDOW")"
+    e2e_copy xdotool key Down Return
     e2e_expect "$keys: the menu's copy item runs" "[charname:abc;0 0 0]" "$(e2e_clipboard)"
 done
 

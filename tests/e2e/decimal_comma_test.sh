@@ -17,8 +17,6 @@ xdotool key --delay 50 shift+Left shift+Left
 # Back to the colour box; typing m chooses "Maroon".
 xdotool key --delay 50 shift+Tab
 xdotool type --delay 50 m
-sleep 0.2
-xdotool key --clearmodifiers ctrl+c
-sleep 0.3
+e2e_copy xdotool key --clearmodifiers ctrl+c
 e2e_expect "Maroon under a decimal comma" "[charname:ab;0,5 0 0]" "$(e2e_clipboard)"
 e2e_close_app

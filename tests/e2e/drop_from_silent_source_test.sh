@@ -18,14 +18,11 @@ dropped_at=$(date +%s.%N)
     $(( ${origin% *} + field_x )) $(( ${origin#* } + field_y )) \
     text/html text/plain UTF8_STRING >"$source_out" &
 drag=$!
-for _ in $(seq 200); do
-    grep -q dropped "$source_out" && break
-    sleep 0.05
-done
-grep -q dropped "$source_out" || { echo "FAIL: the program did not take the drag"; exit 1; }
+e2e_wait_until "the program to take the drag" grep -q dropped "$source_out"
 xdotool type "z"
-xdotool key --clearmodifiers ctrl+c
-timeout 60 tail --pid="$drag" -f /dev/null || true
+# The copy comes once the program answers again; the drag source ends when the drop is finished.
+e2e_copy xdotool key --clearmodifiers ctrl+c
+e2e_wait_exit "$drag"
 finished=$(awk '$2 == "finished" {print $1}' "$log")
 [ -n "$finished" ] && awk -v from="$dropped_at" -v to="$finished" \
     'BEGIN {printf "the drop was finished %.1f s after it began\n", to - from}'

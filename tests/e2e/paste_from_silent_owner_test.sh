@@ -17,13 +17,12 @@ trap 'rm -f "$log" "$peer_out"; e2e_stop' EXIT
 paste_from_peer() {
     local letter=$1 pasted cleared
     shift
+    # Emptied here, not by the peer's redirection: that happens in the peer's own process, which
+    # may start after the wait below has read the last peer's "ready".
+    : >"$peer_out"
     /usr/bin/python3 "$(dirname "$0")/silent_clipboard_owner.py" "$log" "$@" >"$peer_out" &
     local peer=$!
-    for _ in $(seq 100); do
-        grep -q ready "$peer_out" && break
-        sleep 0.05
-    done
-    grep -q ready "$peer_out" || { echo "FAIL: the peer did not take the clipboard"; exit 1; }
+    e2e_wait_until "the peer to take the clipboard" grep -q ready "$peer_out"
     pasted=$(date +%s.%N)
     xdotool key --clearmodifiers ctrl+v
     xdotool type "$letter"

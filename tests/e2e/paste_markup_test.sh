@@ -12,29 +12,33 @@ readonly field_x=200 field_y=11
 readonly caption=$(basename "$1")
 readonly markup="[charname:안녕;1 0 0][charname: a;b];0 0 1][charname:c;0.5 0.75 0]"
 
-# Another program's text first, so that only the copy command can put the field's markup there.
-copy_gives() {
-    printf 'other' | xclip -selection clipboard -i >/dev/null 2>&1
-    xdotool key --clearmodifiers ctrl+c
-    [ "$(e2e_clipboard)" = "$1" ]
+# Pastes markup from the context menu, reaching the item with the given keys, and waits until
+# the paste has read the other program's text.
+paste_markup() {
+    e2e_click "$1" $field_y 3
+    e2e_wait_popup "$E2E_APP_PID"
+    shift
+    xdotool key --delay 100 "$@" Return
+    e2e_wait_pasted
 }
 
-printf '%s\n' "$markup" | xclip -selection clipboard -i
+e2e_offer_clipboard "$markup"$'\n'
 e2e_click $field_x $field_y
 # Copy, background colour, paste markup: the third item that is enabled in an empty field.
-e2e_click 220 $field_y 3
-xdotool key --delay 100 Down Down Down Return
-e2e_wait_until "the pasted markup to copy back as it was" copy_gives "$markup"
-echo "ok: pasted markup copies back as it was"
+paste_markup 220 Down Down Down
+# Another program's text first (e2e_copy), so that only the copy command can put the markup back.
+e2e_copy xdotool key --clearmodifiers ctrl+c
+e2e_expect "pasted markup copies back as it was" "$markup" "$(e2e_clipboard)"
 
-printf 'not markup' | xclip -selection clipboard -i
-# The field holds text now: the fourth item.
-e2e_click 240 $field_y 3
-xdotool key --delay 100 Down Down Down Down Return
-e2e_wait_until "a message box captioned $caption" e2e_message_box "$caption"
-echo "ok: a message says it is not markup"
-xdotool windowactivate --sync "$(e2e_message_box "$caption")" key Return
-e2e_wait_until "the message box to close" e2e_no_message_box "$caption"
-e2e_wait_until "the field as it was" copy_gives "$markup"
-echo "ok: the field is as it was"
+e2e_offer_clipboard 'not markup'
+# The field holds text now: copy, background colour, gradient, paste markup.
+paste_markup 240 Down Down Down Down
+e2e_wait_focused "$caption"
+echo "ok: a message captioned $caption says it is not markup"
+box=$(xdotool getwindowfocus)
+xdotool key Return
+e2e_wait_closed "$box"
+e2e_wait_focused "$E2E_MAIN_CAPTION"
+e2e_copy xdotool key --clearmodifiers ctrl+c
+e2e_expect "the field is as it was" "$markup" "$(e2e_clipboard)"
 e2e_close_app

@@ -14,29 +14,20 @@ coproc OTHER { /usr/bin/python3 "$(dirname "$0")/take_clipboard_over_copy.py" ot
 read -r -t 20 ready <&"${OTHER[0]}" || true
 e2e_expect "other client took the clipboard over the copy" "ready" "${ready:-}"
 
-# xdotool's name search also matches the icon name, which the main window has as the caption.
-box=
-for _ in $(seq 100); do
-    for window in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$caption\$"); do
-        [ "$(xdotool getwindowname "$window")" = "$caption" ] && box=$window
-    done
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || { echo "FAIL: no message box captioned $caption"; exit 1; }
+e2e_wait_window "$E2E_APP_PID" "$caption"
+box=$E2E_FOUND_WINDOW
 echo "ok: message box shown"
 e2e_expect "clipboard after the refused copy" "other" "$(e2e_clipboard)"
 
-xdotool windowactivate --sync "$box" key Return
-sleep 0.3
+xdotool windowactivate --sync "$box"
+e2e_wait_focused "$caption"
+xdotool key Return
+e2e_wait_closed "$box"
+e2e_wait_focused "$E2E_MAIN_CAPTION"
 # The caret is left before the last cell: the paste lands there.
 xdotool key --clearmodifiers ctrl+v
-sleep 0.2
 xdotool key --clearmodifiers ctrl+c
-for _ in $(seq 100); do
-    [ "$(e2e_clipboard)" != other ] && break
-    sleep 0.1
-done
+e2e_wait_clipboard_changed other
 e2e_expect "text after pasting what the other program offers" "abotherc" \
     "$(e2e_clipboard | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
 

@@ -18,13 +18,8 @@ e2e_expect "the window's class" '"Chatcolor"' \
     "$(xprop -id "$E2E_WINDOW" WM_CLASS | sed 's/.*, //')"
 
 e2e_click $field_x $field_y 3
-menu=
-for _ in $(seq 50); do
-    menu=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" --class . 2>/dev/null |
-        grep -vx "$E2E_WINDOW" | head -n1 || true)
-    [ -n "$menu" ] && break
-    sleep 0.1
-done
-e2e_expect "the context menu's caption" "Chatcolor" "$(xdotool getwindowname "$menu")"
+e2e_wait_popup "$E2E_APP_PID"
+e2e_expect "the context menu's caption" "Chatcolor" "$(xdotool getwindowname "$E2E_FOUND_WINDOW")"
 xdotool key Escape
+e2e_wait_closed "$E2E_FOUND_WINDOW"
 e2e_close_app

@@ -10,7 +10,8 @@ wl_copy_other "other"
 wl_type -k Tab
 wl_type "안녕 abc"
 wl_type -M ctrl c -m ctrl
-e2e_expect "Ctrl+C in the field" "[charname:안녕 abc;0 0 0]" "$(wl_clipboard_after other)"
+wl_wait_clipboard_changed other
+e2e_expect "Ctrl+C in the field" "[charname:안녕 abc;0 0 0]" "$(wl_clipboard)"
 e2e_expect "the clipboard's text types" "text/plain text/plain;charset=utf-8" \
     "$(wl_run timeout 5 wl-paste -l | grep '^text/' | sort | xargs)"
 

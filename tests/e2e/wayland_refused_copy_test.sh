@@ -23,11 +23,12 @@ grep -q "Rejecting set_selection request, serial indicates superseded" "$WL_RUN/
 e2e_expect "clipboard after the refused copy" "other" "$(wl_clipboard)"
 
 wl_type -k Return
-wl_wait_focused "테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"
+wl_wait_focused "$E2E_MAIN_CAPTION"
 # The caret is left before the last cell: the paste lands there.
 wl_type -M ctrl v -m ctrl
 wl_type -M ctrl c -m ctrl
+wl_wait_clipboard_changed other
 e2e_expect "text after pasting what the other client offers" "abotherc" \
-    "$(wl_clipboard_after other | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
+    "$(wl_clipboard | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
 
 wl_close_app

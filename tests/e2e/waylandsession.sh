@@ -31,7 +31,7 @@ EOF
         sway -d -c "$WL_RUN/sway.conf" >"$WL_RUN/sway.log" 2>&1 &
     WL_SWAY_PID=$!
     local socket="" ipc=""
-    for _ in $(seq 200); do
+    for _ in $(seq $((E2E_WAIT_SECONDS * 20))); do
         socket=$(cd "$WL_RUN/xdg" && ls wayland-? 2>/dev/null | head -n1) || true
         ipc=$(ls "$WL_RUN/xdg"/sway-ipc.*.sock 2>/dev/null | head -n1) || true
         [ -n "$socket" ] && [ -n "$ipc" ] && break
@@ -48,12 +48,11 @@ EOF
     # and no first key is lost while one is plugged in.
     "${WL_AS_USER[@]}" "${WL_ENV[@]}" wtype -s 3600000 &
     WL_KEYBOARD_PID=$!
-    for _ in $(seq 100); do
-        wl_run swaymsg -t get_seats 2>/dev/null | grep -q '"type": "keyboard"' && return 0
-        sleep 0.05
-    done
-    echo "FAIL: the virtual keyboard did not appear"
-    exit 1
+    e2e_wait_until "the virtual keyboard to appear" wl_keyboard_plugged
+}
+
+wl_keyboard_plugged() {
+    wl_run swaymsg -t get_seats 2>/dev/null | grep -q '"type": "keyboard"'
 }
 
 wl_stop() {
@@ -84,15 +83,30 @@ def walk(node):
 walk(json.load(sys.stdin))'
 }
 
-# Waits until the focused window has the given name; fails the test when it does not come.
+# Prints the compositor's windows; fails unless the focused one is named NAME.
+wl_focused_is() {
+    local windows
+    windows=$(wl_windows)
+    echo "windows: $(xargs -d '\n' <<<"${windows:-none}")"
+    grep -qxF "* $1" <<<"$windows"
+}
+
+# Waits until the focused window is named NAME: keys typed from then on go to it.
 wl_wait_focused() {
-    for _ in $(seq 100); do
-        wl_windows | grep -qxF "* $1" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: no focused window named \"$1\""
-    wl_windows
-    exit 1
+    e2e_wait_until "the focused window \"$1\"" wl_focused_is "$1"
+}
+
+# Prints the compositor's windows; fails while there are any.
+wl_no_windows() {
+    local windows
+    windows=$(wl_windows)
+    echo "windows: $(xargs -d '\n' <<<"${windows:-none}")"
+    [ -z "$windows" ]
+}
+
+# Waits until the compositor shows no window.
+wl_wait_no_windows() {
+    e2e_wait_until "every window to close" wl_no_windows
 }
 
 # Starts a copy of the program (the user must be able to run it) as a native Wayland client and
@@ -113,29 +127,34 @@ wl_start_app() {
     [ -n "${UBSAN_OPTIONS:-}" ] && sanitizer_env+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
     "${WL_AS_USER[@]}" "${WL_ENV[@]}" "${sanitizer_env[@]}" QT_QPA_PLATFORM=wayland "$app" &
     WL_APP_PID=$!
-    wl_wait_focused "테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"
-    sleep 0.3
+    wl_wait_focused "$E2E_MAIN_CAPTION"
 }
 
 # Types text, or with options any wtype command line (-M ctrl c -m ctrl is Ctrl+C).
 wl_type() {
     wl_run wtype -d 40 "$@"
-    sleep 0.3
 }
 
 wl_clipboard() {
     wl_run timeout 5 wl-paste -n 2>/dev/null || true
 }
 
-# Prints the clipboard's text once it is no longer the given one (after 10 s as it is).
-wl_clipboard_after() {
+# Prints the clipboard's text; fails unless it is TEXT.
+wl_clipboard_is() {
     local text
-    for _ in $(seq 100); do
-        text=$(wl_clipboard)
-        [ "$text" != "$1" ] && break
-        sleep 0.1
-    done
-    printf '%s' "$text"
+    text=$(wl_clipboard)
+    printf 'the clipboard holds "%s"' "$text"
+    [ "$text" = "$1" ]
+}
+
+# Prints the clipboard's text; fails while it is TEXT.
+wl_clipboard_is_not() {
+    ! wl_clipboard_is "$1"
+}
+
+# Waits until the clipboard holds something other than TEXT.
+wl_wait_clipboard_changed() {
+    e2e_wait_until "the clipboard to hold something other than \"$1\"" wl_clipboard_is_not "$1"
 }
 
 # Lets another client own the clipboard with the given text, and waits until it does.
@@ -143,34 +162,47 @@ wl_copy_other() {
     [ -n "${WL_COPY_PID:-}" ] && kill "$WL_COPY_PID" 2>/dev/null
     "${WL_AS_USER[@]}" "${WL_ENV[@]}" wl-copy --foreground "$1" &
     WL_COPY_PID=$!
-    for _ in $(seq 100); do
-        [ "$(wl_clipboard)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    echo "FAIL: wl-copy did not take the clipboard"
-    exit 1
+    e2e_wait_until "wl-copy to own the clipboard with \"$1\"" wl_clipboard_is "$1"
+}
+
+# Prints the stack of the main thread of process PID, as gdb sees it.
+wl_main_stack() {
+    gdb -p "$1" -batch -ex "thread 1" -ex "bt" </dev/null 2>/dev/null | grep '^#' || true
+}
+
+# Fails unless the stack is that of a program whose event loop has returned and which waits in
+# Qt's Wayland teardown (the display's destructor joining its event thread).
+wl_stuck_in_teardown() {
+    ! grep -q 'QEventLoop::exec' <<<"$1" && grep -q 'QWaylandDisplay::~QWaylandDisplay' <<<"$1"
 }
 
 # Closes the window as the compositor asks a client to, checks that it goes, and that the program
-# then ends with exit code 0. Qt 6.4's Wayland client at times hangs in its display teardown
-# after the window is gone; that alone is reported, not failed, and wl_stop ends the program.
+# then ends with exit code 0. Qt 6.4's Wayland client at times never ends after its window is
+# gone: its display's destructor waits for its event thread, which waits in
+# wl_display_read_events for a read the main thread prepared and never finished. A program that
+# does not end is looked at where it waits: in that teardown, after its event loop returned, it
+# is reported and ended, not failed; anywhere else it has failed to exit.
 wl_close_app() {
     wl_run swaymsg "[pid=$WL_APP_PID] kill" >/dev/null
-    local closed=
-    for _ in $(seq 100); do
-        [ -z "$(wl_windows)" ] && { closed=yes; break; }
+    wl_wait_no_windows
+    echo "ok: window closed"
+    local deadline=$((SECONDS + E2E_WAIT_SECONDS)) stack
+    until e2e_process_gone "$WL_APP_PID" >/dev/null; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            stack=$(wl_main_stack "$WL_APP_PID")
+            if wl_stuck_in_teardown "$stack"; then
+                echo "note: the program hung in Qt's Wayland teardown after its event loop returned"
+                kill -9 "$WL_APP_PID" 2>/dev/null || true
+                wait "$WL_APP_PID" 2>/dev/null || true
+                WL_APP_PID=
+                return 0
+            fi
+            echo "FAIL: the program did not end within ${E2E_WAIT_SECONDS} s after its window closed"
+            echo "  its main thread: ${stack:-(gdb saw nothing)}" | head -n 20
+            exit 1
+        fi
         sleep 0.1
     done
-    if [ -z "$closed" ]; then
-        echo "FAIL: the window did not close"
-        wl_windows
-        exit 1
-    fi
-    echo "ok: window closed"
-    if ! timeout 10 tail --pid="$WL_APP_PID" -f /dev/null; then
-        echo "note: the program hung in Qt's Wayland teardown after closing its window"
-        return 0
-    fi
     local status=0
     wait "$WL_APP_PID" || status=$?
     WL_APP_PID=

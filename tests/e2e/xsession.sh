@@ -23,25 +23,111 @@ e2e_wait_until() {
     done
 }
 
+# The waits below take what they wait for as arguments (a process id, a window name or id, a
+# text) and fail the test as e2e_wait_until does. Each check they poll prints what it saw.
+
+# Prints the ids of the process's windows that are shown (Qt keeps hidden windows too).
+e2e_shown_windows() {
+    xdotool search --onlyvisible --pid "$1" --class . 2>/dev/null || true
+}
+
+# Prints the id of the process's shown window named exactly NAME; fails, printing the names of
+# its shown windows, when there is none.
+e2e_window_named() {
+    local pid=$1 name=$2 window names=""
+    for window in $(e2e_shown_windows "$pid"); do
+        # xdotool's name search also matches the icon name; the window's own name decides.
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$name" ] && { echo "$window"; return 0; }
+        names+="\"$(xdotool getwindowname "$window" 2>/dev/null)\" "
+    done
+    echo "shown windows of process $pid: ${names:-none}"
+    return 1
+}
+
+# Waits until process PID shows a window named exactly NAME; sets E2E_FOUND_WINDOW to its id.
+e2e_wait_window() {
+    e2e_wait_until "a window \"$2\" of process $1" e2e_window_named "$1" "$2"
+    E2E_FOUND_WINDOW=$(e2e_window_named "$1" "$2")
+}
+
+# Prints the name of the window with the keyboard focus; fails unless it is NAME.
+e2e_focus_is() {
+    local name
+    name=$(xdotool getwindowfocus getwindowname 2>/dev/null) || true
+    echo "the focused window is \"$name\""
+    [ "$name" = "$1" ]
+}
+
+# Waits until the window with the keyboard focus is named NAME: keys sent from then on go to it,
+# after the focus change (the X server delivers a client's events in order).
+e2e_wait_focused() {
+    e2e_wait_until "the keyboard focus on a window \"$1\"" e2e_focus_is "$1"
+}
+
+# Prints the id of a shown popup (an override-redirect window: a menu, a drop-down list) of the
+# process; fails when it shows none.
+e2e_popup_of() {
+    local window
+    for window in $(e2e_shown_windows "$1"); do
+        xwininfo -id "$window" 2>/dev/null | grep -q "Override Redirect State: yes" &&
+            { echo "$window"; return 0; }
+    done
+    echo "process $1 shows no popup"
+    return 1
+}
+
+# Waits until process PID shows a popup; sets E2E_FOUND_WINDOW to its id. Keys sent from then on
+# reach the popup: Qt maps a popup and takes the keyboard for it in one go (QWidget's show with
+# QApplication's openPopup), and routes every key it handles afterwards to the open popup.
+e2e_wait_popup() {
+    e2e_wait_until "a popup of process $1" e2e_popup_of "$1"
+    E2E_FOUND_WINDOW=$(e2e_popup_of "$1")
+}
+
+# Fails, saying so, while the window is shown.
+e2e_window_gone() {
+    if xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; then
+        echo "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) is still shown"
+        return 1
+    fi
+}
+
+# Waits until the window with id WINDOW is no longer shown (closed, hidden or destroyed).
+e2e_wait_closed() {
+    e2e_wait_until "window $1 to close" e2e_window_gone "$1"
+}
+
+# Fails, saying so, while the process runs (a zombie has ended).
+e2e_process_gone() {
+    case $(ps -o stat= -p "$1" 2>/dev/null) in
+        "" | Z*) return 0 ;;
+    esac
+    echo "process $1 is still running: $(ps -o stat=,args= -p "$1" 2>/dev/null)"
+    return 1
+}
+
+# Waits until process PID has ended.
+e2e_wait_exit() {
+    e2e_wait_until "process $1 to end" e2e_process_gone "$1"
+}
+
 e2e_start_display() {
     local fd_file
+    E2E_TMP=$(mktemp -d)
     fd_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
     E2E_XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$fd_file" ] && break
-        sleep 0.05
-    done
+    e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
     openbox >/dev/null 2>&1 &
     E2E_WM_PID=$!
-    # Wait until the window manager has taken the screen.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.05
-    done
     trap e2e_stop EXIT
+    e2e_wait_until "the window manager to take the screen" e2e_window_manager_runs
+}
+
+e2e_window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
 e2e_stop() {
@@ -54,6 +140,7 @@ e2e_stop() {
     local self=$BASHPID
     e2e_end_processes $(e2e_process_tree $(pgrep -P "$self"))
     wait 2>/dev/null || true
+    [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP" 2>/dev/null || true
 }
 
 # Asks the given processes to end, and kills those that have not ended after five seconds.
@@ -88,12 +175,7 @@ e2e_start_session_bus() {
         </dev/null >/dev/null 2>&1 &
     E2E_BUS_PID=$!
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_RUN/bus"
-    for _ in $(seq 100); do
-        [ -S "$E2E_RUN/bus" ] && return 0
-        sleep 0.05
-    done
-    echo "FAIL: the session bus did not start"
-    exit 1
+    e2e_wait_until "the session bus to start" test -S "$E2E_RUN/bus"
 }
 
 # fcitx5 with the Hangul input method (dubeolsik) next to the US layout; Hangul is off until
@@ -121,10 +203,11 @@ PROFILE
     fcitx5 -D --disable=notificationitem,kimpanel,xim,wayland,waylandim \
         </dev/null >"$E2E_RUN/fcitx5.log" 2>&1 &
     E2E_IM_PID=$!
-    for _ in $(seq 200); do
+    for _ in $(seq $((E2E_WAIT_SECONDS * 20))); do
         if fcitx5-remote >/dev/null 2>&1; then
             export XMODIFIERS=@im=fcitx QT_IM_MODULE=fcitx GTK_IM_MODULE=fcitx LANG=C.UTF-8
             E2E_IM=fcitx5
+            e2e_watch_input_method "$DBUS_SESSION_BUS_ADDRESS"
             return 0
         fi
         kill -0 "$E2E_IM_PID" 2>/dev/null || break
@@ -145,10 +228,11 @@ e2e_start_ibus() {
     ibus-daemon --replace --panel=disable --emoji-extension=disable \
         </dev/null >"$E2E_RUN/ibus.log" 2>&1 &
     E2E_IM_PID=$!
-    for _ in $(seq 200); do
+    for _ in $(seq $((E2E_WAIT_SECONDS * 10))); do
         if ibus engine hangul >/dev/null 2>&1 && [ "$(ibus engine 2>/dev/null)" = hangul ]; then
             export XMODIFIERS=@im=ibus QT_IM_MODULE=ibus GTK_IM_MODULE=ibus LANG=C.UTF-8
             E2E_IM=ibus
+            e2e_watch_input_method "$(ibus address)"
             return 0
         fi
         kill -0 "$E2E_IM_PID" 2>/dev/null || break
@@ -157,6 +241,88 @@ e2e_start_ibus() {
     echo "FAIL: ibus-daemon did not start with the Hangul engine"
     cat "$E2E_RUN/ibus.log"
     exit 1
+}
+
+# Input methods handle keys apart from the program: the program hands each key to the input
+# method over D-Bus and goes on; the answer, and the text to insert or compose, come back later.
+# What the program has been asked and has answered shows on the input method's bus, which a
+# monitor writes to a log here (ibus runs a bus of its own, which allows eavesdropping).
+e2e_watch_input_method() {
+    E2E_IM_LOG="$E2E_RUN/im-bus.log"
+    stdbuf -oL dbus-monitor --address "$1" >"$E2E_IM_LOG" 2>/dev/null &
+    E2E_IM_MONITOR_PID=$!
+    e2e_wait_until "the input method's bus to be watched" e2e_bus_watched "$1"
+}
+
+# Fails until the monitor has logged a message: a call of our own on the bus makes one.
+e2e_bus_watched() {
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.ListNames >/dev/null 2>&1 || true
+    test -s "$E2E_IM_LOG"
+}
+
+# Prints how many lines of the bus log there are: a mark from which e2e_im_answered counts.
+e2e_im_mark() {
+    wc -l <"$E2E_IM_LOG"
+}
+
+# Prints what the input method has been asked since line MARK of the bus log, and fails unless
+# it has been asked about the release of key KEYSYM (a number) COUNT times since then and has
+# answered every call of its clients.
+e2e_im_answered() {
+    local mark=$1 keysym=$2 count=$3
+    awk -v mark="$mark" -v keysym="$keysym" -v count="$count" '
+        function field(name,   i) {
+            for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) return substr($i, length(name) + 2)
+            return ""
+        }
+        # fcitx5 is asked with keysym, keycode, state, release and time; ibus with keysym,
+        # keycode and a state with the release bit 1 << 30.
+        function count_key(   a, released) {
+            split(args, a, " ")
+            released = a[4] == "true" || (a[4] == "" && int(a[3] / 1073741824) % 2 == 1)
+            if (key > mark && a[1] == keysym && released) seen++
+            key = 0
+        }
+        /^[^ ]/ && key { count_key() }
+        /^method call / && /interface=org\.(fcitx\.Fcitx|freedesktop\.IBus)\.InputContext/ {
+            pending[field("sender") " " field("serial")] = 1
+            if (/member=ProcessKeyEvent/) { key = NR; args = "" }
+        }
+        /^method return |^error / { delete pending[field("destination") " " field("reply_serial")] }
+        key && /^   (uint32|boolean) / { args = args " " $2 }
+        END {
+            if (key) count_key()
+            waiting = 0
+            for (call in pending) waiting++
+            printf "releases of key %s since the mark: %d of %d; calls not answered: %d", keysym, seen, count, waiting
+            exit !(seen >= count && waiting == 0)
+        }' "$E2E_IM_LOG"
+}
+
+# Types TEXT (lower-case Latin letters: the keys of the input method's layout) and waits until
+# the input method has been asked about every key of it and has answered every call of the
+# program. What the input method sends with its answers (the text to commit, the composition)
+# then is on its way; the program's handling of it in its own event loop cannot be seen from
+# outside.
+e2e_im_type() {
+    local text=$1 mark last
+    mark=$(e2e_im_mark)
+    last=${text: -1}
+    xdotool type --delay 100 "$text"
+    e2e_wait_until "the input method to answer the keys \"$text\"" \
+        e2e_im_answered "$mark" "$(printf '%d' "'$last")" "$(e2e_count_of "$last" "$text")"
+}
+
+# Waits until the input method has answered every call of the program (a reset, for example).
+e2e_wait_im_idle() {
+    e2e_wait_until "the input method to answer the program" e2e_im_answered 0 0 0
+}
+
+# Prints how often character C occurs in TEXT.
+e2e_count_of() {
+    local rest=${2//[^$1]/}
+    echo "${#rest}"
 }
 
 # The process ids of the given processes and of all their descendants.
@@ -172,7 +338,7 @@ e2e_process_tree() {
 e2e_stop_input_method() {
     [ -n "${E2E_RUN:-}" ] || return 0
     local pids own
-    own="${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
+    own="${E2E_IM_MONITOR_PID:-} ${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
     pids=$(e2e_process_tree $own)
     e2e_end_processes $pids
     # Only the daemons are this shell's children; the display is still running (a wait without
@@ -180,18 +346,37 @@ e2e_stop_input_method() {
     if [ -n "${own// /}" ]; then
         wait $own 2>/dev/null || true
     fi
-    E2E_IM_PID= E2E_BUS_PID=
+    E2E_IM_MONITOR_PID= E2E_IM_PID= E2E_BUS_PID=
     rm -rf "$E2E_RUN" 2>/dev/null || true
     E2E_RUN=
 }
 
-# Starts the program and waits for its visible window; sets E2E_APP_PID and E2E_WINDOW.
+# The main window's name.
+readonly E2E_MAIN_CAPTION="테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"
+
+# Puts the characters of TEXT that the keymap lacks on spare keys, before the program starts.
+# Otherwise xdotool types each of them by remapping a spare key for a moment, and a program
+# that reads the new keymap only after xdotool has restored it loses the character.
+e2e_keymap_add() {
+    local spare=($(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" {print $2}' | sort -rn)) i=0 char
+    while IFS= read -r -n1 char; do
+        [ -n "$char" ] || continue
+        [[ $char == [[:ascii:]] ]] && continue
+        xmodmap -pke | grep -q " U$(printf '%X' "'$char")\b" && continue
+        xmodmap -e "keycode ${spare[i]} = U$(printf '%X' "'$char")"
+        i=$((i + 1))
+    done <<<"$1"
+}
+
+# Starts the program and waits until its main window is shown and has the keyboard focus; sets
+# E2E_APP_PID and E2E_WINDOW.
 e2e_start_app() {
     "$1" &
     E2E_APP_PID=$!
-    E2E_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" --name "색상글" | head -n1)
+    e2e_wait_window "$E2E_APP_PID" "$E2E_MAIN_CAPTION"
+    E2E_WINDOW=$E2E_FOUND_WINDOW
     xdotool windowactivate --sync "$E2E_WINDOW"
-    sleep 0.3
+    e2e_wait_focused "$E2E_MAIN_CAPTION"
 }
 
 # Prints the client-area origin of the program's window as "X Y". (xdotool's own geometry is
@@ -207,11 +392,69 @@ e2e_click() {
     x=$(( ${origin% *} + $1 ))
     y=$(( ${origin#* } + $2 ))
     xdotool mousemove --sync "$x" "$y" click "${3:-1}"
-    sleep 0.2
 }
 
+# Prints the clipboard's text (nothing when it has none, or its owner does not answer in time).
 e2e_clipboard() {
-    xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null
+    timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true
+}
+
+# Prints the clipboard's text; fails unless it is TEXT.
+e2e_clipboard_is() {
+    local text
+    text=$(e2e_clipboard)
+    printf 'the clipboard holds "%s"' "$text"
+    [ "$text" = "$1" ]
+}
+
+# Prints the clipboard's text; fails while it is TEXT.
+e2e_clipboard_is_not() {
+    ! e2e_clipboard_is "$1"
+}
+
+# Lets another client (xclip) own the clipboard with TEXT, and waits until the clipboard gives it.
+e2e_set_clipboard() {
+    printf '%s' "$1" | xclip -selection clipboard -i
+    e2e_wait_until "the clipboard to hold \"$1\"" e2e_clipboard_is "$1"
+}
+
+# Waits until the clipboard holds something other than TEXT.
+e2e_wait_clipboard_changed() {
+    e2e_wait_until "the clipboard to hold something other than \"$1\"" e2e_clipboard_is_not "$1"
+}
+
+# Lets another program own the clipboard with TEXT (clipboard_owner.py) and waits until it does;
+# e2e_wait_pasted then waits until a paste has read the text.
+e2e_offer_clipboard() {
+    E2E_OFFERS=$((${E2E_OFFERS:-0} + 1))
+    E2E_OFFER_LOG="$E2E_TMP/offer-$E2E_OFFERS.log"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/clipboard_owner.py" "$E2E_OFFER_LOG" "$1" \
+        >"$E2E_TMP/offer-$E2E_OFFERS.out" &
+    e2e_wait_until "another program to own the clipboard" grep -q ready "$E2E_TMP/offer-$E2E_OFFERS.out"
+}
+
+# Prints the formats the other program of e2e_offer_clipboard has handed over; fails until one
+# of them is text.
+e2e_offer_read() {
+    echo "handed over: $(xargs <"$E2E_OFFER_LOG")"
+    grep -qv '^TARGETS$' "$E2E_OFFER_LOG"
+}
+
+# Waits until a paste has read the text that e2e_offer_clipboard offers.
+e2e_wait_pasted() {
+    e2e_wait_until "a paste to read the offered text" e2e_offer_read
+}
+
+# Puts a text of another client on the clipboard that nothing else puts there, runs the command
+# (one that makes the program copy: Ctrl+C, a button, a menu item), and waits until the clipboard
+# holds something else. Because the program handles its keys and clicks in order, the copy also
+# shows that it has handled everything sent before it.
+e2e_copy() {
+    E2E_COPIES=$((${E2E_COPIES:-0} + 1))
+    local before="not copied yet ($E2E_COPIES)"
+    e2e_set_clipboard "$before"
+    "$@"
+    e2e_wait_clipboard_changed "$before"
 }
 
 e2e_expect() {
@@ -227,42 +470,12 @@ e2e_expect() {
 
 # Closes the window as a user does and checks that the program ends with exit code 0.
 e2e_close_app() {
-    xdotool windowactivate --sync "$E2E_WINDOW" key --clearmodifiers alt+F4
+    xdotool windowactivate --sync "$E2E_WINDOW"
+    e2e_wait_focused "$E2E_MAIN_CAPTION"
+    xdotool key --clearmodifiers alt+F4
+    e2e_wait_exit "$E2E_APP_PID"
     local status=0
-    timeout 10 tail --pid="$E2E_APP_PID" -f /dev/null || status=$?
-    [ "$status" -eq 0 ] || { echo "FAIL: the program did not end after alt+F4"; exit 1; }
     wait "$E2E_APP_PID" || status=$?
     E2E_APP_PID=
     e2e_expect "exit code after closing" 0 "$status"
-}
-
-# Prints the window id of the program's visible dialog window captioned exactly $1, as its message
-# boxes are with the application's title (its context menu is too, but is no dialog); fails when
-# there is none. (xdotool's name search also matches the icon name, which the main window has as
-# its caption.)
-e2e_message_box() {
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null); do
-        if [ "$(xdotool getwindowname "$window")" = "$1" ] &&
-            xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
-            echo "$window"
-            return 0
-        fi
-    done
-    return 1
-}
-
-# Succeeds once the program's message box captioned $1 has gone.
-e2e_no_message_box() {
-    ! e2e_message_box "$1" >/dev/null
-}
-
-# Succeeds while one of the program's menus is open (a menu is the window the window manager does
-# not manage).
-e2e_menu_shown() {
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" --class . 2>/dev/null); do
-        xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-    done
-    return 1
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -149,6 +150,24 @@ class CommandTest : public QObject {
         QTest::keyClick(window_->windowHandle(), Qt::Key_F10, modifiers);
         QTest::qWait(50);
         QCOMPARE(OpenPopup(), nullptr);
+    }
+
+    // The field claims only its menu's keys and its own: a key of the window, such as F1 for
+    // the help, reaches the window from the field and types nothing.
+    void aKeyOfTheWindowReachesItFromTheField() {
+        auto* help = new QAction(window_.get());
+        help->setShortcut(Qt::Key_F1);
+        window_->addAction(help);
+        QSignalSpy triggered(help, &QAction::triggered);
+        QSignalSpy copies(window_->copyItem, &TMenuItem::OnClick);
+        QTest::keyClick(field_, Qt::Key_F1);
+        QCOMPARE(triggered.count(), 1);
+        QVERIFY(field_->toPlainText().isEmpty());
+        // A menu item's key still comes before a window's key of the same value.
+        help->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+        QTest::keyClick(field_, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(triggered.count(), 1);
     }
 
     void choosingAMenuItemRunsIt() {

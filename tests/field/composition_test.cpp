@@ -120,19 +120,33 @@ class CompositionTest : public QObject {
     void compositionOverASelectionTakesItsFirstCharactersColour_data() {
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("backwards");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("colours");  // one per character of the text
-        QTest::newRow("middle") << 1 << 2 << "a가d" << QList<int>{clBlack, clRed, clBlack};
-        QTest::newRow("whole line") << 0 << 4 << "가" << QList<int>{clRed};
+        // The field reads a teal, b red, c lime, d black: the caret's format, that of the
+        // character before it, is another colour than the first selected character's.
+        QTest::newRow("middle") << 1 << 2 << false << "a가d" << QList<int>{clTeal, clRed, clBlack};
+        QTest::newRow("middle, backwards")
+            << 1 << 2 << true << "a가d" << QList<int>{clTeal, clRed, clBlack};
+        QTest::newRow("whole line") << 0 << 4 << false << "가" << QList<int>{clTeal};
     }
     void compositionOverASelectionTakesItsFirstCharactersColour() {
         QFETCH(int, start);
         QFETCH(int, length);
+        QFETCH(bool, backwards);
         QFETCH(QString, text);
         QFETCH(QList<int>, colours);
         Type(field_, QStringLiteral("abcd"));
-        Select(start, length);
-        field_->SetSelAttributesColor(clRed);
+        const TColor letterColours[] = {clTeal, clRed, clLime};
+        for (int i = 0; i < 3; ++i) {
+            Select(i, 1);
+            field_->SetSelAttributesColor(letterColours[i]);
+        }
+        // One byte per character, so byte positions are the document's.
+        QTextCursor selection = field_->textCursor();
+        selection.setPosition(backwards ? start + length : start);
+        selection.setPosition(backwards ? start : start + length, QTextCursor::KeepAnchor);
+        field_->setTextCursor(selection);
         hangul::Send(field_, hangul::kGaComposing);
         hangul::Send(field_, hangul::Committed(QStringLiteral("가")));
         QCOMPARE(field_->toPlainText(), text);

@@ -59,7 +59,15 @@ TEST(DecodeChatMarkup, ReadsTheEncodersMarkup) {
     for (const auto& c : cases) {
         const auto runs = DecodeChatMarkup(c.markup, '.');
         EXPECT_EQ(Describe(runs), Describe(c.runs)) << c.markup;
+        // A copy of our own markup gives the same bytes when pasted and copied again.
+        ASSERT_TRUE(runs) << c.markup;
+        EXPECT_EQ(TagsOf(*runs), c.markup);
     }
+    const std::string comma = "[charname:a;0,5 0 0][charname:b;0 0,75 0,01]";
+    const auto runs = DecodeChatMarkup(comma, ',');
+    EXPECT_EQ(Describe(runs), Describe(Runs{{"a", clMaroon}, {"b", RGB(0, 191, 3)}}));
+    ASSERT_TRUE(runs);
+    EXPECT_EQ(TagsOf(*runs, ','), comma);
 }
 
 TEST(DecodeChatMarkup, ChannelTextsWithTheDecimalSymbolOrAFullStop) {
@@ -95,14 +103,33 @@ TEST(DecodeChatMarkup, OtherWritersFractionsAreRoundedToHundredths) {
         const char* part;
         int percent;  // of the red channel; -1: not markup
     } cases[] = {
-        {"0.50", 50},  {"0.502", 50},  {"0.5019607843", 50},
-        {"0.505", 51}, {"0.995", 100}, {"0.9949", 99},
-        {"0.0", 0},    {"0.00", 0},    {"1.0", 100},
-        {"1.00", 100}, {"0.004", 0},   {"0.005", 1},
-        {"1.01", -1},  {"2", -1},      {"0.", -1},
-        {".5", -1},    {"-0.5", -1},   {"0.5e1", -1},
-        {"00.5", -1},  {"+1", -1},     {"0.50000000000000", -1},  // longer than any writer's
+        {"0.50", 50},
+        {"0.502", 50},
+        {"0.5019607843", 50},
+        {"0.505", 51},
+        {"0.995", 100},
+        {"0.9949", 99},
+        {"0.0", 0},
+        {"0.00", 0},
+        {"1.0", 100},
+        {"1.00", 100},
+        {"0.004", 0},
+        {"0.005", 1},
+        {"1.01", -1},
+        {"2", -1},
+        {"0.", -1},
+        {".5", -1},
+        {"-0.5", -1},
+        {"0.5e1", -1},
+        {"00.5", -1},
+        {"+1", -1},
+        {"0.50000000000000", -1},  // longer than any writer's
         {"", -1},
+        {"1.", -1},
+        {"1.000", 100},
+        // "0." and eleven decimals is the longest channel text read.
+        {"0.50196078431", 50},
+        {"0.501960784311", -1},
     };
     for (const auto& c : cases) {
         const std::string markup = std::string("[charname:a;") + c.part + " 0 0]";
@@ -140,48 +167,92 @@ TEST(DecodeChatMarkup, NotMarkup) {
     }
 }
 
-TEST(DecodeChatMarkup, AmbiguousMarkupReadsAsTagsThatGiveItBack) {
-    // Each of these can be read in more than one way; any reading whose tags give the markup
-    // back is right, and the earliest closing that lets the rest read is the one taken.
+TEST(DecodeChatMarkup, ATagEndsAtTheFirstColourPartAfterItsText) {
+    // As the chat reads markup: each tag from its opening to the first ";" after at least one
+    // byte of text that three channel texts and "]" follow, whatever their decimals.
     const struct {
         std::string markup;
         Runs runs;
     } cases[] = {
-        {"[charname:x;1 0 0][charname:y;0 0 0]", {{"x", clRed}, {"y", clBlack}}},
-        // The first closing would leave "x]" after it, which does not read.
-        {"[charname:a;1 0 0]x];0 0 0]", {{"a;1 0 0]x]", clBlack}}},
-        // Bytes between two tags are the text of one tag around them.
-        {"[charname:a;1 0 0]x[charname:b;0 0 0]", {{"a;1 0 0]x[charname:b", clBlack}}},
-        {"[charname:a;1 0 0][charname:;0 0 0]", {{"a;1 0 0][charname:", clBlack}}},
-        {"[charname:[charname:a;1 0 0];0 0 0]", {{"[charname:a;1 0 0]", clBlack}}},
-        // A tag before another ends with a whole character: here the lead byte B0 and the ";"
-        // after it are one character, so no tag ends at that ";".
-        {"[charname:\xB0;1 0 0][charname:y;0 0 0]", {{"\xB0;1 0 0][charname:y", clBlack}}},
-        {"[charname:\xB0\xB0;1 0 0][charname:y;0 0 0]", {{"\xB0\xB0", clRed}, {"y", clBlack}}},
-        {"[charname:\xB0\xA1\xB0;1 0 0][charname:y;0 0 0]",
-         {{"\xB0\xA1\xB0;1 0 0][charname:y", clBlack}}},
-        // The last tag may end with a lone lead byte, as the encoder writes one at the end of
-        // its text.
-        {"[charname:a\xB0;1 0 0]", {{"a\xB0", clRed}}},
-        // A reading with the channel texts as the encoder writes them comes first; under a
-        // decimal comma a full stop is not written.
-        {"[charname:a;0.50 0 0][charname:b;0 0 0]", {{"a;0.50 0 0][charname:b", clBlack}}},
+        // One tag per character, three decimals, as gradient tools write.
+        {"[charname:\xB0\xA1;1 0 0][charname:\xB3\xAA;0.875 0 0][charname:\xB4\xD9;0.75 0 0]"
+         "[charname:\xB6\xF3;0.625 0 0][charname:\xB8\xB6;0.5 0 0]",
+         {{"\xB0\xA1", clRed},
+          {"\xB3\xAA", GridColor(88, 0, 0)},
+          {"\xB4\xD9", GridColor(75, 0, 0)},
+          {"\xB6\xF3", GridColor(63, 0, 0)},
+          {"\xB8\xB6", clMaroon}}},
+        {"[charname:a;0.501 0 0][charname:b;0.502 0 0][charname:c;0.5 0 0][charname:d;1 0 0]",
+         {{"a", clMaroon}, {"b", clMaroon}, {"c", clMaroon}, {"d", clRed}}},
+        {"[charname:a;0.50 0 0][charname:b;0 0 0]", {{"a", clMaroon}, {"b", clBlack}}},
+        {"[charname:a;0.50 0 0][charname:b;1.0 0 0]", {{"a", clMaroon}, {"b", clRed}}},
+        {"[charname:a;1.0 0.125 0][charname:b;0 0 0.5019607843]",
+         {{"a", GridColor(100, 13, 0)}, {"b", clNavy}}},
+        // ";", "]" and "[charname:" in a text that no colour part follows stay text.
+        {"[charname:a;b] [charname:c;0.125 0 0][charname:d;1 0 0]",
+         {{"a;b] [charname:c", GridColor(13, 0, 0)}, {"d", clRed}}},
+        {"[charname:x];y;0.333 0.333 0.333]", {{"x];y", GridColor(33, 33, 33)}}},
+        {"[charname:a;1 0 0 ;0.25 0 0][charname:b;1 1 1]",
+         {{"a;1 0 0 ", GridColor(25, 0, 0)}, {"b", clWhite}}},
+        // An opening inside a text is text: the tag began at the one before it.
+        {"[charname:[charname:a;0.25 0 0][charname:b;1 0 0]",
+         {{"[charname:a", GridColor(25, 0, 0)}, {"b", clRed}}},
+        // A colour part in a form no writer uses leaves the tag open.
+        {"[charname:a;1.5 0 0][charname:b;0.875 0 0]",
+         {{"a;1.5 0 0][charname:b", GridColor(88, 0, 0)}}},
+        {"[charname:a;0.501960784311 0 0][charname:b;0.875 0 0]",
+         {{"a;0.501960784311 0 0][charname:b", GridColor(88, 0, 0)}}},
+        // A text holds at least one byte, so a colour part right after the opening is text.
+        {"[charname:;1 0 0];0.875 0 0]", {{";1 0 0]", GridColor(88, 0, 0)}}},
+        // A tag's text ends with a whole character: here the lead byte B0 and the ";" after it
+        // are one character, so no tag ends at that ";".
+        {"[charname:\xB0;1 0 0][charname:y;0.875 0 0]",
+         {{"\xB0;1 0 0][charname:y", GridColor(88, 0, 0)}}},
+        {"[charname:\xB0\xB0;1 0 0][charname:y;0.875 0 0]",
+         {{"\xB0\xB0", clRed}, {"y", GridColor(88, 0, 0)}}},
+        {"[charname:\xB0\xA1\xB0;1 0 0][charname:y;0.875 0 0]",
+         {{"\xB0\xA1\xB0;1 0 0][charname:y", GridColor(88, 0, 0)}}},
+        // Only the last tag may end with a lone lead byte, as the encoder writes one at the end
+        // of its text.
+        {"[charname:a\xB0;0.875 0 0]", {{"a\xB0", GridColor(88, 0, 0)}}},
     };
     for (const auto& c : cases) {
-        const auto runs = DecodeChatMarkup(c.markup, '.');
-        ASSERT_TRUE(runs) << c.markup;
-        EXPECT_EQ(Describe(runs), Describe(c.runs)) << c.markup;
-        EXPECT_EQ(TagsOf(*runs), c.markup);
+        EXPECT_EQ(Describe(DecodeChatMarkup(c.markup, '.')), Describe(c.runs)) << c.markup;
     }
-    const std::string comma = "[charname:a;0.5 0 0][charname:b;0,5 0 0]";
-    const auto runs = DecodeChatMarkup(comma, ',');
-    EXPECT_EQ(Describe(runs), Describe(Runs{{"a;0.5 0 0][charname:b", clMaroon}}));
-    EXPECT_EQ(TagsOf(*runs, ','), comma);
 }
 
-TEST(DecodeChatMarkup, AFractionOnlyOtherWritersUseStillReads) {
-    const auto runs = DecodeChatMarkup("[charname:a;0.50 0 0][charname:b;1.0 0 0]", '.');
-    EXPECT_EQ(Describe(runs), Describe(Runs{{"a", clMaroon}, {"b", clRed}}));
+TEST(DecodeChatMarkup, ATagEndsAtTheFirstColourPartUnderADecimalComma) {
+    const struct {
+        std::string markup;
+        Runs runs;
+    } cases[] = {
+        {"[charname:a;0,875 0 0][charname:b;0,5 0 0]",
+         {{"a", GridColor(88, 0, 0)}, {"b", clMaroon}}},
+        {"[charname:a;0.5 0 0][charname:b;0,5 0 0]", {{"a", clMaroon}, {"b", clMaroon}}},
+        {"[charname:a;0,50 1 0][charname:b,c;0.125 0 1,0]",
+         {{"a", GridColor(50, 100, 0)}, {"b,c", GridColor(13, 0, 100)}}},
+        // A comma in a text is text.
+        {"[charname:0,5;0,5 0 0]", {{"0,5", clMaroon}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(DecodeChatMarkup(c.markup, ',')), Describe(c.runs)) << c.markup;
+    }
+    // Under a decimal full stop a comma is no decimal symbol.
+    EXPECT_EQ(Describe(DecodeChatMarkup("[charname:a;0,875 0 0][charname:b;0.5 0 0]", '.')),
+              Describe(Runs{{"a;0,875 0 0][charname:b", clMaroon}}));
+}
+
+TEST(DecodeChatMarkup, TextTheChatLeavesOutsideTagsIsNotMarkup) {
+    // Each of these would read as one tag whose text holds a colour part, but the chat ends the
+    // first tag at that colour part and shows what follows as it stands.
+    const char* const cases[] = {
+        "[charname:a;1 0 0]x];0 0 0]",         "[charname:a;1 0 0]x[charname:b;0 0 0]",
+        "[charname:a;1 0 0][charname:;0 0 0]", "[charname:[charname:a;1 0 0];0 0 0]",
+        "[charname:a;0.875 0 0] ;0 0 0]",
+    };
+    for (const char* markup : cases) {
+        EXPECT_EQ(Describe(DecodeChatMarkup(markup, '.')), "not markup") << markup;
+    }
 }
 
 TEST(DecodeChatMarkup, ManyTagsReadInLinearTime) {

@@ -26,6 +26,9 @@ struct ColoredText {
     }
     std::string Encode(int bound) { return EncodeChatMarkup(text, bound, *this); }
     std::string Encode() { return Encode(static_cast<int>(text.size())); }
+    std::string EncodeWith(char separator) {
+        return EncodeChatMarkup(text, static_cast<int>(text.size()), *this, separator);
+    }
 };
 
 ColoredText Paint(std::string text, std::vector<std::pair<std::size_t, TColor>> runs) {
@@ -80,6 +83,28 @@ TEST(EncodeChatMarkup, WorkedExamples) {
     };
     for (auto c : cases) {
         EXPECT_EQ(c.colored.Encode(), c.markup) << c.colored.text;
+    }
+}
+
+TEST(EncodeChatMarkup, EveryTagCarriesTheDecimalSeparatorItIsGiven) {
+    // Tags that end inside the walk, after a block of plain ASCII, and at its end.
+    const std::string line = "ab" + std::string(40, 'x') + "\xBE\xC8";
+    const std::string xs(40, 'x');
+    const struct {
+        char separator;
+        std::string markup;
+    } cases[] = {
+        {',',
+         "[charname:ab;0,75 0,75 0,75][charname:" + xs + ";0 0,03 0,5][charname:\xBE\xC8;0,5 0 1]"},
+        {'.',
+         "[charname:ab;0.75 0.75 0.75][charname:" + xs + ";0 0.03 0.5][charname:\xBE\xC8;0.5 0 1]"},
+        {'\'',
+         "[charname:ab;0'75 0'75 0'75][charname:" + xs + ";0 0'03 0'5][charname:\xBE\xC8;0'5 0 1]"},
+    };
+    for (const auto& c : cases) {
+        ColoredText colored =
+            Paint(line, {{2, clSilver}, {40, RGB(0, 8, 128)}, {2, RGB(128, 0, 255)}});
+        EXPECT_EQ(colored.EncodeWith(c.separator), c.markup) << c.separator;
     }
 }
 

@@ -33,7 +33,7 @@ LICENCE = "GPL-3.0-or-later"
 ICON_SIZES = (16, 24, 32, 48)
 PACKAGE_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6svg6",
                    "qt6-qpa-plugins", "fonts-nanum-coding")
-PACKAGE_RECOMMENDS = ("qt6-wayland", "fcitx5-frontend-qt6")
+PACKAGE_RECOMMENDS = ("qt6-wayland", "fcitx5-frontend-qt6", "qt6-translations-l10n")
 
 
 class Problems:
@@ -226,7 +226,8 @@ def check_deb(arguments, problems, work):
     if not problems.expect(len(packages) == 1, f"{arguments.out} holds {len(packages)} packages"):
         return
     package = str(packages[0])
-    install_line = f"sudo apt install ./build/release/{packages[0].name}"
+    # The README builds the package in a folder of its own, configured without the tests.
+    install_line = f"sudo apt install ./build/package/{packages[0].name}"
     problems.expect(install_line in arguments.readme.read_text(encoding="utf-8"),
                     f"the README does not say to install the package with: {install_line}")
 

@@ -257,6 +257,38 @@ class ColourCommandsTest : public QObject {
         QTRY_COMPARE(QApplication::focusWidget(), Field());
     }
 
+    void theMenusLastItemAddsAColourBelowASeparator() {
+        const QList<QAction*> items = Form1->PopupMenu->actions();
+        QCOMPARE(items.size(), 8);
+        QCOMPARE(items[6], Form1->N7);
+        QCOMPARE(items[7], Form1->N8);
+        QVERIFY(Form1->N7->isSeparator());
+        QCOMPARE(Form1->N8->Caption(), QString("색상 추가..."));
+        QCOMPARE(Form1->N8->ShortCut(), 0);
+    }
+
+    // From the keyboard alone: Shift+F10 opens the menu, Up reaches its last item, Enter runs it.
+    void theMenusColourItemDoesWhatTheColourButtonDoes() {
+        Field()->setFocus();
+        QTest::keyClicks(Field(), "abcd");
+        Field()->SetSelStart(1);
+        Field()->SetSelLength(2);
+        std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
+        QTest::keyClick(Field(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Form1->PopupMenu);
+        QTest::keyClick(Form1->PopupMenu, Qt::Key_Up);
+        QCOMPARE(Form1->PopupMenu->activeAction(), Form1->N8);
+        QTest::keyClick(Form1->PopupMenu, Qt::Key_Return);
+        QTRY_VERIFY(answer->shown);
+        QTRY_COMPARE(Form1->ColorBox->Colors().Count(), 17);
+        QCOMPARE(Form1->ColorBox->Colors().Entries().back().label, std::string("255,128,0"));
+        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
+        // As with the button, the new entry reaches the text only when the user chooses it.
+        QCOMPARE(ColourAt(0, 4), clBlack);
+        QCOMPARE(Field()->LinesText(), std::string("abcd\r\n"));
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+    }
+
     void ctrlBInTheColourBoxDoesNothing() {
         Form1->ColorBox->setFocus();
         QTest::keyClick(Form1->ColorBox, Qt::Key_B, Qt::ControlModifier);

@@ -2,6 +2,9 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <memory>
+#include <utility>
+
 #include "tests/ui/formfixture.h"
 
 // The main window at start-up: focus, activation, typing, Enter, the help message.
@@ -88,6 +91,54 @@ class Form1Test : public QObject {
         QCOMPARE(lines[0], QString("버전 : 2.2 "));
         QCOMPARE(lines[3], QString("허접하지만 조금의 도움이 되길..."));
         QTRY_COMPARE(QApplication::focusWidget(), Form1->ColorBox);
+    }
+
+    void f1ShowsTheHelpMessageWhereverTheFocusIs_data() {
+        QTest::addColumn<bool>("inField");
+        QTest::newRow("colour box") << false;
+        QTest::newRow("field") << true;
+    }
+    void f1ShowsTheHelpMessageWhereverTheFocusIs() {
+        QFETCH(bool, inField);
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "abc");
+        Form1->RichEdit->SetSelStart(1);
+        Form1->RichEdit->SetSelLength(1);
+        QWidget* focused = inField ? static_cast<QWidget*>(Form1->RichEdit) : Form1->ColorBox;
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        // Shared with the answer, which outlives a failed test.
+        auto seen = std::make_shared<QStringList>();
+        WhenModalShows<QMessageBox>([seen](QMessageBox* box) {
+            *seen << box->windowTitle() << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QTest::keyClick(focused, Qt::Key_F1);
+        QTRY_COMPARE(*seen, (QStringList{"Information", QString::fromUtf8(kInformationText)}));
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        // The key reached neither control.
+        QCOMPARE(Form1->RichEdit->LinesText(), std::string("abc\r\n"));
+        QCOMPARE(Form1->RichEdit->SelStart(), 1);
+        QCOMPARE(Form1->RichEdit->SelLength(), 1);
+        QCOMPARE(Form1->ColorBox->Selected(), clBlack);
+    }
+
+    void otherFunctionKeysShowNoMessage() {
+        Form1->RichEdit->setFocus();
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_F1, Qt::ShiftModifier}, std::pair{Qt::Key_F1, Qt::ControlModifier},
+              std::pair{Qt::Key_F2, Qt::NoModifier}}) {
+            QTest::keyClick(Form1->RichEdit, key, modifiers);
+            QTest::qWait(20);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+    }
+
+    void theToolButtonsStayOutOfTheTabChain() {
+        for (TToolButton* button :
+             {Form1->btnColor, Form1->ToolButton4, Form1->btnCopy, Form1->BtnHelp}) {
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
     }
 
     void windowKeepsItsDesignedPlaceAndClientArea() {

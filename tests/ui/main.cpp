@@ -8,12 +8,14 @@ QObject* NewCopyTest();
 QObject* NewColourCommandsTest();
 QObject* NewMarkupCommandsTest();
 QObject* NewCompositionCommandsTest();
+QObject* NewOwnTextsTest();
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     int failures = 0;
-    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),
-                          NewMarkupCommandsTest(), NewCompositionCommandsTest()}) {
+    for (QObject* test :
+         {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest(),
+          NewCompositionCommandsTest(), NewOwnTextsTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "markup/colorstops.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <stdexcept>
+
+#include "markup/channelgrid.h"
+#include "markup/gradient.h"
+
+namespace {
+
+void CheckStopCount(long long count) {
+    if (count < kMinGradientStops || count > kMaxGradientStops) {
+        throw std::invalid_argument("a gradient takes 2 to 8 stops");
+    }
+}
+
+void CheckStops(const std::vector<TColor>& stops) {
+    CheckStopCount(static_cast<long long>(stops.size()));
+}
+
+bool RoomForEveryStop(int cells, const std::vector<TColor>& stops) {
+    return cells >= static_cast<int>(stops.size());
+}
+
+// Fewer cells than stops: each cell takes the stop nearest to its place, rounded half up.
+std::vector<TColor> NearestStopColors(int cells, const std::vector<TColor>& stops) {
+    std::vector<TColor> colors;
+    const long long last = static_cast<long long>(stops.size()) - 1;
+    for (int cell = 0; cell < cells; ++cell) {
+        const long long stop = cells == 1 ? 0 : (2 * cell * last + (cells - 1)) / (2 * (cells - 1));
+        colors.push_back(SnapToGrid(stops[static_cast<std::size_t>(stop)]));
+    }
+    return colors;
+}
+
+int RunsOf(const std::vector<TColor>& colors) {
+    int runs = colors.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < colors.size(); ++i) {
+        runs += colors[i] != colors[i - 1] ? 1 : 0;
+    }
+    return runs;
+}
+
+// What each segment can show: its MaxGradientSteps over its cells.
+std::vector<int> SegmentMaxSteps(int cells, const std::vector<TColor>& stops) {
+    const std::vector<int> at = StopCells(cells, static_cast<int>(stops.size()));
+    std::vector<int> most;
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        most.push_back(MaxGradientSteps(at[i + 1] - at[i] + 1, stops[i], stops[i + 1]));
+    }
+    return most;
+}
+
+// The steps a gradient shows whose segments show `segmentSteps`: each adds all but its first.
+int TotalSteps(const std::vector<int>& segmentSteps) {
+    return std::accumulate(segmentSteps.begin(), segmentSteps.end(), 1,
+                           [](int total, int steps) { return total + steps - 1; });
+}
+
+// The fewest steps of a segment: its two stops, or one when they look the same.
+int LeastSteps(int mostSteps) {
+    return std::min(mostSteps, 2);
+}
+
+}  // namespace
+
+std::vector<int> StopCells(int cells, int stops) {
+    CheckStopCount(stops);
+    std::vector<int> at;
+    if (cells <= 0) {
+        return at;
+    }
+    const long long last = stops - 1;
+    for (int i = 0; i < stops; ++i) {
+        // round(i * (cells - 1) / last), half up.
+        at.push_back(static_cast<int>((2LL * i * (cells - 1) + last) / (2 * last)));
+    }
+    return at;
+}
+
+int MinGradientSteps(int cells, const std::vector<TColor>& stops) {
+    CheckStops(stops);
+    if (!RoomForEveryStop(cells, stops)) {
+        return std::max(1, RunsOf(NearestStopColors(cells, stops)));
+    }
+    std::vector<int> least = SegmentMaxSteps(cells, stops);
+    std::transform(least.begin(), least.end(), least.begin(), LeastSteps);
+    return TotalSteps(least);
+}
+
+int MaxGradientSteps(int cells, const std::vector<TColor>& stops) {
+    CheckStops(stops);
+    if (!RoomForEveryStop(cells, stops)) {
+        return std::max(1, RunsOf(NearestStopColors(cells, stops)));
+    }
+    return TotalSteps(SegmentMaxSteps(cells, stops));
+}
+
+std::vector<int> SegmentSteps(int cells, const std::vector<TColor>& stops, int steps) {
+    CheckStops(stops);
+    if (!RoomForEveryStop(cells, stops)) {
+        return {};
+    }
+    const std::vector<int> most = SegmentMaxSteps(cells, stops);
+    std::vector<int> shares(most.size());
+    std::transform(most.begin(), most.end(), shares.begin(), LeastSteps);
+    const int fewest = TotalSteps(shares);
+    const int wanted = std::clamp(steps, fewest, TotalSteps(most));
+
+    // The steps beyond the fewest go to the segments in proportion to their room for more.
+    const long long extra = wanted - fewest;
+    long long room = 0;
+    for (std::size_t i = 0; i < most.size(); ++i) {
+        room += most[i] - shares[i];
+    }
+    if (extra == 0) {
+        return shares;
+    }
+    std::vector<long long> remainders(most.size());
+    long long given = 0;
+    for (std::size_t i = 0; i < most.size(); ++i) {
+        const long long weighted = extra * (most[i] - shares[i]);
+        shares[i] += static_cast<int>(weighted / room);
+        remainders[i] = weighted % room;
+        given += weighted / room;
+    }
+    std::vector<std::size_t> order(most.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&remainders](std::size_t a, std::size_t b) {
+        return remainders[a] > remainders[b];
+    });
+    for (std::size_t i = 0; given < extra; ++i, ++given) {
+        ++shares[order[i]];
+    }
+    return shares;
+}
+
+std::vector<TColor> GradientColors(int cells, const std::vector<TColor>& stops, int steps) {
+    CheckStops(stops);
+    if (!RoomForEveryStop(cells, stops)) {
+        return NearestStopColors(cells, stops);
+    }
+    const std::vector<int> at = StopCells(cells, static_cast<int>(stops.size()));
+    const std::vector<int> shares = SegmentSteps(cells, stops, steps);
+    std::vector<TColor> colors(static_cast<std::size_t>(cells));
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const std::vector<TColor> segment =
+            GradientColors(at[i + 1] - at[i] + 1, stops[i], stops[i + 1], shares[i]);
+        std::copy(segment.begin(), segment.end(), colors.begin() + at[i]);
+    }
+    return colors;
+}
+
+std::vector<TColor> GradientOfText(std::string_view text, const std::vector<TColor>& stops,
+                                   int steps) {
+    const std::vector<TextCell> cells = CellsOf(text);
+    const std::vector<TColor> gradient = GradientColors(GradientCells(text), stops, steps);
+    std::vector<TColor> colors;
+    colors.reserve(cells.size());
+    std::size_t next = 0;
+    TColor before = SnapToGrid(stops.front());
+    for (const TextCell cell : cells) {
+        if (!IsLineBreakCell(text, cell)) {
+            before = gradient[next++];
+        }
+        colors.push_back(before);
+    }
+    return colors;
+}

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Decides where the settings file lives and how it is read and written on disk: whole, and
+// atomically, so that a crash or a full disk while writing leaves the previous file as it was.
+// What the bytes mean is left to settingsformat, when to read and write to settingsstore.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+inline constexpr std::string_view kSettingsFolderName = "chatcolor";
+inline constexpr std::string_view kSettingsFileName = "settings.conf";
+// A larger file is no settings file of ours; reading it is refused rather than tried.
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{64} << 20;
+
+// A failure of the settings file, for the message box that tells the user.
+struct SettingsError {
+    enum class Action {
+        FindFolder,  // neither XDG_CONFIG_HOME nor a home folder is known
+        Read,
+        NotAFile,  // a folder or another non-file is where the file should be
+        TooLarge,
+        MakeFolder,
+        Write,
+        KeepAside,  // copying a damaged file aside before writing over it
+    };
+    Action action = Action::Read;
+    std::string path;
+    int error = 0;  // errno, or 0 when none applies
+
+    // One sentence in Korean naming the file and the system's reason, UTF-8.
+    std::string Message() const;
+};
+
+// $XDG_CONFIG_HOME/chatcolor/settings.conf when XDG_CONFIG_HOME is an absolute path, else
+// <home>/.config/chatcolor/settings.conf; nothing without either. Null pointers are unset.
+std::optional<std::string> SettingsPathFor(const char* xdgConfigHome, const char* home);
+// The same from the environment, the home folder from the password database when HOME is unset.
+std::optional<std::string> UserSettingsPath();
+
+struct FileRead {
+    enum class State { Missing, Read, Failed };
+    State state = State::Missing;
+    std::string bytes;
+    std::optional<SettingsError> error;  // when Failed
+};
+
+// The whole file; Missing when nothing is there, Failed when something is there that cannot be
+// read as a regular file of at most kMaxSettingsFileBytes.
+FileRead ReadWholeFile(const std::string& path);
+
+// Creates the folders up to the file's folder, those it creates private to the user (0700).
+std::optional<SettingsError> MakeFolderOf(const std::string& path);
+
+// Replaces the file by `bytes`: a temporary file in the same folder, written, flushed to disk,
+// then renamed over the file and the folder flushed. On any failure the temporary file is
+// removed and the file left as it was. A symbolic link is followed, so that the file it points
+// to is replaced and the link stays.
+std::optional<SettingsError> WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes `bytes` to the first free name of <path>.corrupt, <path>.corrupt.2, ...
+// <path>.corrupt.100 beside the file, never over an existing file, flushed to disk. Gives the
+// name written.
+struct KeptAside {
+    std::string path;
+    std::optional<SettingsError> error;
+};
+KeptAside KeepAside(const std::string& path, std::string_view bytes);
+
+// An exclusive advisory lock on <path>.lock for one read, merge and write of the file, so that
+// two copies of the program saving at once each merge with what the other wrote. Without the
+// lock file (a folder that cannot be written) the save goes on unlocked and fails at its write.
+class FileLock {
+  public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace settings

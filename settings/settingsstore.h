@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Decides what the program holds of its presets and kept lines and how it reads and saves them:
+// read once at start, saved whole with what other running copies saved meanwhile. Asking the
+// user, showing the lists and the message boxes are left to the user interface; the file's text
+// to settingsformat, the disk to settingsfile.
+//
+// Nothing ever stops the program or is lost silently:
+// - Reading: a missing file gives no entries of the user; an unreadable one (no permission, a
+//   folder in its place) the same, and saving then refuses to write over what it cannot read; a
+//   damaged one gives the entries that read (settingsformat).
+// - Saving re-reads the file under a lock and merges this run's changes into it by name
+//   (editedlist). When the file it re-read is damaged, a copy of it as it stands is kept aside
+//   (<file>.corrupt, settingsfile) before the merged file replaces it. A failed save leaves the
+//   file as it was and the lists in memory as they were, changes included, for the next save.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/editedlist.h"
+#include "settings/entries.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsformat.h"
+
+namespace settings {
+
+struct LoadReport {
+    enum class State {
+        Missing,  // no file yet
+        Read,
+        Damaged,  // read in part; `problems` says what was left out
+        Failed,   // `error` says why; the user's lists start empty
+    };
+    State state = State::Missing;
+    std::vector<FileProblem> problems;
+    std::optional<SettingsError> error;
+};
+
+struct SaveReport {
+    std::optional<SettingsError> error;    // nothing when saved (or nothing to save)
+    std::optional<std::string> keptAside;  // where the damaged file was copied before saving
+
+    bool Saved() const { return !error; }
+};
+
+class SettingsStore {
+  public:
+    // The store of the file at `path`; without one it holds the lists in memory only, and a
+    // save fails with SettingsError::Action::FindFolder.
+    explicit SettingsStore(std::optional<std::string> path);
+    // The store of the user's settings file (UserSettingsPath).
+    static SettingsStore ForUser();
+
+    const std::optional<std::string>& Path() const { return path_; }
+
+    // Reads the file, replacing the lists in memory and forgetting unsaved changes.
+    LoadReport Load();
+    // Writes the changes since the last load or save, merged with the file as it is now; with
+    // no changes, nothing is written. After a save the lists also hold what others saved.
+    SaveReport Save();
+    bool HasUnsavedChanges() const;
+
+    // The built-in presets, each replaced in its place by the user's preset of the same name
+    // when there is one, then the user's other presets in their order.
+    std::vector<Preset> Presets() const;
+    // The user's own presets alone, in their order.
+    const std::vector<Preset>& UserPresets() const { return presets_.Entries(); }
+    std::optional<Preset> FindPreset(std::string_view name) const;
+    // True for a preset of the user's, which can be deleted; false for a built-in one.
+    bool IsUserPreset(std::string_view name) const;
+    // Normalises the preset and, when it has no fault, adds it or replaces the user's preset of
+    // its name. Nothing is written until Save.
+    EntryFault PutPreset(Preset preset);
+    // Deletes the user's preset of that name (trimmed); false when there is none.
+    bool DeletePreset(std::string_view name);
+
+    const std::vector<KeptLine>& KeptLines() const { return keptLines_.Entries(); }
+    const KeptLine* FindKeptLine(std::string_view name) const;
+    EntryFault PutKeptLine(KeptLine line);
+    bool DeleteKeptLine(std::string_view name);
+
+  private:
+    std::optional<std::string> path_;
+    EditedList<Preset> presets_;
+    EditedList<KeptLine> keptLines_;
+};
+
+}  // namespace settings

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "platform/application/messagedlg.h"
+#include "platform/colordialog/colordialogwindow.h"
+#include "tests/ui/formfixture.h"
+#include "ui/gradientdialog.h"
+
+namespace {
+
+// Every caption and text a window shows of its own: its title, its labels, its buttons' texts,
+// the tool tips and the texts of its menus' items, in the order they were made.
+QStringList TextsOf(QWidget* window) {
+    QStringList texts{window->windowTitle()};
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+            texts << label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+                   button && !button->text().isEmpty()) {
+            texts << button->text();
+        }
+        if (!widget->toolTip().isEmpty()) {
+            texts << widget->toolTip();
+        }
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            for (QAction* item : menu->actions()) {
+                texts << item->text();
+            }
+        }
+    }
+    return texts;
+}
+
+// The texts of the next modal window of type T, which `open` opens; the window is closed.
+template <class T>
+QStringList TextsOfModal(const std::function<void()>& open,
+                         const std::function<void(T*)>& prepare = {}) {
+    // Shared with the answer, which outlives a failed test.
+    auto texts = std::make_shared<QStringList>();
+    WhenModalShows<T>([texts, prepare](T* window) {
+        if (prepare) {
+            prepare(window);
+        }
+        *texts = TextsOf(window);
+        window->close();
+    });
+    open();
+    return *texts;
+}
+
+}  // namespace
+
+// Qt's own texts follow the user's locale through Qt's translation; the program's own windows
+// and message boxes keep their captions and texts in every locale. The test runs under
+// LANG=ko_KR.UTF-8 and under C.UTF-8.
+class OwnTextsTest : public QObject {
+    Q_OBJECT
+
+    static bool Korean() { return QLocale::system().language() == QLocale::Korean; }
+
+  private slots:
+    void init() { CreateMainForm(); }
+    void cleanup() { DestroyMainForm(); }
+
+    void qtsOwnTextsFollowTheLocale() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "abc");
+        QString firstItem;
+        WhenModalShows<TGradientDialog>([&firstItem](TGradientDialog* dialog) {
+            auto* edit = dialog->StepsEdit->findChild<QLineEdit*>();
+            std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            firstItem = menu->actions().value(0)->text();
+            dialog->reject();
+        });
+        Form1->N5->Click();
+        QVERIFY2(firstItem.startsWith(Korean() ? "실행 취소(&U)" : "&Undo"), qPrintable(firstItem));
+    }
+
+    void theMainWindowKeepsItsTexts() {
+        QCOMPARE(TextsOf(Form1),
+                 (QStringList{"테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)", "색상", "복사",
+                              "도움말", "복사\tCtrl+C", "", "바탕색 변경\tCtrl+B", "",
+                              "그라데이션...", "마크업 붙여넣기", "", "색상 추가..."}));
+    }
+
+    void theMessageBoxesKeepTheirTexts() {
+        QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->BtnHelp->click(); }),
+                 (QStringList{"Information", QString::fromUtf8(kInformationText), "OK"}));
+        RecordingClipboard clipboard;
+        clipboard.text = QStringLiteral("not markup");
+        QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
+                 (QStringList{QApplication::applicationName(), QString::fromUtf8(kNotMarkupText),
+                              "OK"}));
+        QCOMPARE(TextsOfModal<QMessageBox>([] { ShowExceptionBox("Unable to insert a line."); }),
+                 (QStringList{QApplication::applicationName(), "Unable to insert a line.", "OK"}));
+    }
+
+    void theDialogsKeepTheirTexts() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "abc");
+        QCOMPARE(TextsOfModal<TGradientDialog>([] { Form1->N5->Click(); }),
+                 (QStringList{"그라데이션", "시작 색상", "...", "색상", "끝 색상", "...", "색상",
+                              "단계", "태그 1개, 마크업 20바이트", "확인", "취소"}));
+        QCOMPARE(TextsOfModal<ColorDialogWindow>(
+                     [] { Form1->btnColor->click(); },
+                     [](ColorDialogWindow* window) { window->ShowCustomPart(); }),
+                 (QStringList{"색", "사용자 지정 색 만들기 >>", "확인", "취소", "기본 색",
+                              "사용자 지정 색", "사용자 지정 색에 추가", "색조", "빨강", "채도",
+                              "녹색", "광도", "파랑"}));
+    }
+};
+
+QObject* NewOwnTextsTest() {
+    return new OwnTextsTest;
+}
+
+#include "own_texts_test.moc"
