@@ -58,7 +58,8 @@ void CloseWhenShown(int opening, int& accepted) {
         }
         const bool ok = opening % 2 == 1;
         QObject::connect(dialog, &QDialog::accepted, [&accepted] { ++accepted; });
-        QWidget* focused = QApplication::focusWidget();
+        // The key goes where the dialog's focus is, which the application's may not have reached.
+        QWidget* focused = dialog->focusWidget();
         QTest::keyClick(focused ? focused : dialog, ok ? Qt::Key_Return : Qt::Key_Escape);
     });
 }
