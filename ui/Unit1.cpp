@@ -14,6 +14,7 @@
 #include "platform/application/qcolorconversion.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/field/incomingtext.h"
+#include "platform/field/mimesnapshot.h"
 #include "ui/gradientdialog.h"
 
 TForm1* Form1 = nullptr;
@@ -52,6 +53,20 @@ std::string_view WithoutFinalLineBreak(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// The clipboard's text, read as paste and drop read their data: through one snapshot, so that an
+// owner that never answers costs one wait. Without plain text, the text of its HTML.
+QString ClipboardText() {
+    const QMimeData* offered = Clipboard().Data();
+    if (!offered) {
+        return {};
+    }
+    const field::MimeSnapshot data(*offered);
+    if (data.hasText()) {
+        return data.text();
+    }
+    return data.hasHtml() ? field::TextOfHtml(data.html()) : QString();
 }
 
 QString FromCodePage(std::string_view bytes) {
@@ -167,13 +182,13 @@ void TForm1::N5Click(QObject* /*Sender*/) {
 void TForm1::N6Click(QObject* /*Sender*/) {
     // The clipboard's text enters as any pasted text does: line breaks as one, characters the
     // code page cannot hold as "?".
-    const QString text = field::ToFieldText(Clipboard().AsText());
+    const QString text = field::ToFieldText(ClipboardText());
     const std::optional<std::string> bytes = codepage::Encode(text.toStdU16String());
     const auto runs =
         bytes ? DecodeChatMarkup(WithoutFinalLineBreak(*bytes), TApplication::DecimalSeparator())
               : std::nullopt;
     if (!runs) {
-        MessageDlg(QString::fromUtf8(kNotMarkupText), TMsgDlgType::mtWarning, mbOK, 0);
+        ShowWarningBox(QString::fromUtf8(kNotMarkupText));
         return;
     }
     std::vector<field::TextRun> fieldRuns;
@@ -187,6 +202,12 @@ void TForm1::N6Click(QObject* /*Sender*/) {
 
 void TForm1::N8Click(QObject* Sender) {
     btnColorClick(Sender);
+}
+
+void TForm1::PopupMenuPopup(QObject* /*Sender*/) {
+    // A gradient needs text to colour: with an empty field its item is shown disabled, as desktop
+    // menus show a command that cannot act now, rather than doing nothing when chosen.
+    N5->setEnabled(RichEdit->GetTextLen() > 0);
 }
 
 TColor TForm1::GetColorAt(int position, int length) {

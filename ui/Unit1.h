@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Decides what the main window's commands do (copy, background colour, gradient, paste markup) and
-// that Enter types nothing (RichEditKeyPress); the components themselves are platform/'s, the
-// markup is markup/'s.
+// Decides what the main window's commands do (copy, background colour, gradient, paste markup),
+// when the context menu offers the gradient (PopupMenuPopup), and that Enter types nothing
+// (RichEditKeyPress); the components themselves are platform/'s, the markup is markup/'s.
 
 #include <string>
 
@@ -42,6 +42,7 @@ class TForm1 : public TForm, public Ui::TForm1 {
     void N5Click(QObject* Sender);
     void N6Click(QObject* Sender);
     void N8Click(QObject* Sender);
+    void PopupMenuPopup(QObject* Sender);
 
   public:
     // The colour of the cell at the 1-based byte position, `length` bytes long, read through the

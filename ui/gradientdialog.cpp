@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/gradientdialog.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QHash>
+#include <QIcon>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -39,6 +43,27 @@ void FillFrom(TColorBox* box, const ColorList& colors) {
     }
 }
 
+// Qt gives the standard buttons of each new button box new icons, and its pixmap cache keeps what
+// it draws of an icon under a key of that icon's own until the cache is full (10 MB): each opening
+// of the dialog would leave its icons' pixmaps behind. Every opening's buttons take the first
+// opening's icons instead, whose pixmaps the cache then finds again.
+void KeepFirstButtonIcons(QDialogButtonBox& box) {
+    static QHash<int, QIcon> first;
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->icon().isNull()) {
+            continue;  // the style shows no icons on dialog buttons
+        }
+        const int which = box.standardButton(button);
+        if (!first.contains(which)) {
+            if (first.isEmpty()) {
+                qAddPostRoutine([] { first.clear(); });  // pixmaps go before the application
+            }
+            first.insert(which, button->icon());
+        }
+        button->setIcon(first.value(which));
+    }
+}
+
 QString CellText(std::string_view bytes) {
     const auto units = codepage::Decode(bytes);
     return units ? QString::fromStdU16String(*units) : QStringLiteral("?");
@@ -54,6 +79,7 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
     // A dialog of fixed size: a close box, no maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    KeepFirstButtonIcons(*ButtonBox);
     ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
     ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
     colorDialog_.SetColor(colorDialog.Color());

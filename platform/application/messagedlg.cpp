@@ -59,3 +59,7 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
 void ShowExceptionBox(const QString& message) {
     RunBox(QMessageBox::Critical, QApplication::applicationName(), message);
 }
+
+void ShowWarningBox(const QString& message) {
+    RunBox(QMessageBox::Warning, QApplication::applicationName(), message);
+}

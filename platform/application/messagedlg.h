@@ -17,3 +17,6 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
 // The box for an exception that escaped an event handler: stop icon, one OK button, the
 // application's title as caption.
 void ShowExceptionBox(const QString& message);
+// The box for a warning of the program's own, such as a command that cannot take what it was
+// given: warning icon, one OK button, the application's title as caption, as the exception box.
+void ShowWarningBox(const QString& message);

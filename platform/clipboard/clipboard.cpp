@@ -25,8 +25,8 @@ QString ToUnicode(std::string_view text) {
 
 }  // namespace
 
-QString TClipboard::AsText() const {
-    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+const QMimeData* TClipboard::Data() const {
+    return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
 }
 
 void TClipboard::SetAsText(std::string_view text) {

@@ -2,9 +2,10 @@
 #pragma once
 
 // Decides what the copy command puts on the clipboard and when a copy has failed; whether the
-// display server really handed over the clipboard is asked of selectionowner.
+// display server really handed over the clipboard is asked of selectionowner. How often the data
+// other programs offer is asked for is left to its reader.
 
-#include <QString>
+#include <QMimeData>
 
 #include <string_view>
 
@@ -15,9 +16,11 @@ class TClipboard {
   public:
     virtual ~TClipboard() = default;
     virtual void SetAsText(std::string_view text);
-    // The clipboard's plain text as other programs offer it, in Unicode: what of it the program
-    // keeps is the reader's rule. Empty when the clipboard holds no text.
-    virtual QString AsText() const;
+    // The data on the clipboard as Qt hands it over, or nullptr. Each question to it (its formats,
+    // a format's data) may wait for the program that offers it, up to Qt's clipboard timeout on
+    // X11 when that program never answers, and Qt asks again each time: read it through one
+    // snapshot (field::MimeSnapshot). What of it the program keeps is the reader's rule.
+    virtual const QMimeData* Data() const;
 };
 
 // The clipboard the program writes to.

@@ -4,7 +4,10 @@
 #include "platform/application/eventhandler.h"
 #include "platform/menu/shortcut.h"
 
-TPopupMenu::TPopupMenu(QWidget* parent) : QMenu(parent) {}
+TPopupMenu::TPopupMenu(QWidget* parent) : QMenu(parent) {
+    connect(this, &QMenu::aboutToShow, this,
+            [this] { platform::InvokeHandler([this] { emit OnPopup(this); }); });
+}
 
 TMenuItem* TPopupMenu::FindShortCut(int shortCut) const {
     if (shortCut == 0) {

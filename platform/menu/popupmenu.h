@@ -34,6 +34,11 @@ class TPopupMenu : public QMenu {
     // Opens the menu with its top-left corner at a point in desktop coordinates.
     void Popup(const QPoint& globalPos);
 
+  signals:
+    // Raised each time the menu is about to show, however it is opened, so that the items can be
+    // enabled for what the form holds then.
+    void OnPopup(QObject* Sender);
+
   private:
     bool autoHotkeys_ = true;
     bool autoLineReduction_ = true;

@@ -171,6 +171,28 @@ class ApplicationTest : public QObject {
         QCOMPARE(buttons, 1);
     }
 
+    void warningBoxHasWarningIconOkAndTheTitle() {
+        QApplication::setApplicationName("Chatcolor");
+        QString caption, text;
+        QStringList buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenMessageBoxShows([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (auto* button : box->buttons()) {
+                buttons << button->text();
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ShowWarningBox("클립보드에 있는 글은 채팅 마크업이 아닙니다.");
+        QCOMPARE(caption, QString("Chatcolor"));
+        QCOMPARE(text, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(buttons, QStringList{"OK"});
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void informationMessage_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);

@@ -184,6 +184,43 @@ class MenuTest : public QObject {
         QCOMPARE(ShownExceptions(), QStringList{QStringLiteral("Cannot open clipboard.")});
     }
 
+    void onPopupSettlesTheItemsBeforeTheMenuShows() {
+        FieldWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* item = new TMenuItem(window.menu);
+        item->setProperty("Caption", QStringLiteral("그라데이션..."));
+        int popups = 0;
+        bool shownWhenRaised = true;
+        connect(window.menu, &TPopupMenu::OnPopup, this, [&](QObject* sender) {
+            QCOMPARE(sender, window.menu);
+            ++popups;
+            shownWhenRaised = window.menu->isVisible();
+            item->setEnabled(popups == 2);
+        });
+        for (const bool enabled : {false, true}) {
+            window.menu->Popup(window.mapToGlobal(QPoint(20, 5)));
+            QTRY_VERIFY(window.menu->isVisible());
+            QCOMPARE(item->isEnabled(), enabled);
+            window.menu->hide();
+        }
+        QCOMPARE(popups, 2);
+        QVERIFY(!shownWhenRaised);
+    }
+
+    void anExceptionInOnPopupIsShownAndTheMenuStillOpens() {
+        ShownExceptions().clear();
+        FieldWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        connect(window.menu, &TPopupMenu::OnPopup, this,
+                [](QObject*) { throw std::runtime_error("Cannot focus a disabled window"); });
+        window.menu->Popup(window.mapToGlobal(QPoint(20, 5)));
+        QTRY_VERIFY(window.menu->isVisible());
+        window.menu->hide();
+        QCOMPARE(ShownExceptions(), QStringList{QStringLiteral("Cannot focus a disabled window.")});
+    }
+
     void popupOpensAtThePoint() {
         FieldWindow window;
         window.show();

@@ -12,6 +12,7 @@
 #include "tests/session/randomtext.h"
 #include "tests/session/session.h"
 #include "tests/session/sessionhelpers.h"
+#include "ui/Unit1.h"
 
 using session::Hex;
 using session::Printable;
@@ -67,6 +68,9 @@ void Session::Gradient() {
     if (before.cells.empty()) {
         if (dialog_.gradientShown) {
             Fail(QStringLiteral("the gradient opened over an empty field"));
+        }
+        if (form_->N5->isEnabled()) {
+            Fail(QStringLiteral("the menu offered the gradient over an empty field"));
         }
         return;
     }

@@ -388,6 +388,9 @@ void Session::ContextMenu(int item) {
     const QPoint point = menu->actionGeometry(action).center();
     QTest::mouseMove(menu->windowHandle(), point);
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, point);
+    if (!action->isEnabled() && QApplication::activePopupWidget() == menu) {
+        QTest::keyClick(menu, Qt::Key_Escape);  // a disabled item leaves the menu open
+    }
 }
 
 void Session::Help() {

@@ -9,3 +9,11 @@ void RecordingClipboard::SetAsText(std::string_view text) {
     }
     writes.emplace_back(text);
 }
+
+const QMimeData* RecordingClipboard::Data() const {
+    if (!text) {
+        return TClipboard::Data();
+    }
+    offered_.setText(*text);
+    return &offered_;
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMimeData>
 #include <QString>
 
 #include <optional>
@@ -19,8 +20,8 @@ class RecordingClipboard : public TClipboard {
     RecordingClipboard(const RecordingClipboard&) = delete;
     RecordingClipboard& operator=(const RecordingClipboard&) = delete;
     void SetAsText(std::string_view text) override;
-    // The system clipboard's text, or `text` when it is set.
-    QString AsText() const override { return text ? *text : TClipboard::AsText(); }
+    // The system clipboard's data, or `text` as plain text when it is set.
+    const QMimeData* Data() const override;
 
     std::vector<std::string> writes;
     std::optional<QString> text;
@@ -28,4 +29,5 @@ class RecordingClipboard : public TClipboard {
 
   private:
     TClipboard* previous_;
+    mutable QMimeData offered_;
 };

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +19,7 @@
 #include "codepage/codepage.h"
 #include "markup/channelgrid.h"
 #include "markup/textforms.h"
+#include "platform/application/application.h"
 #include "platform/colordialog/colordialogwindow.h"
 #include "tests/support/cp949text.h"
 #include "tests/ui/formfixture.h"
@@ -26,6 +35,40 @@ int CountTags(const std::string& markup) {
     }
     return tags;
 }
+
+// The data of a clipboard owner that never answers: each question, for its formats or for a
+// format's data, waits for it (Qt's 5 s on X11) and brings nothing. Counts the questions.
+class SilentOwnerData : public QMimeData {
+  public:
+    explicit SilentOwnerData(int& questions) : questions_(questions) {}
+    QStringList formats() const override {
+        ++questions_;
+        return {};
+    }
+
+  protected:
+    QVariant retrieveData(const QString& /*mimeType*/, QMetaType /*type*/) const override {
+        ++questions_;
+        return {};
+    }
+
+  private:
+    int& questions_;
+};
+
+// The style of the desktops that show icons on a dialog's standard buttons (KDE, and Qt's own
+// on X11); the headless platform's shows none.
+class ButtonIconsStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 }  // namespace
 
@@ -61,6 +104,24 @@ class MarkupCommandsTest : public QObject {
     std::string Copied(RecordingClipboard& clipboard) {
         Form1->btnCopy->click();
         return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
+    }
+    // Opens the field's context menu as the Menu key does and gives its enabled items.
+    QList<QAction*> ItemsOfTheOpenedMenu() {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                  field()->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(field(), &request);
+        TPopupMenu* menu = Form1->PopupMenu;
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+            return {};
+        }
+        QList<QAction*> enabled;
+        for (QAction* item : menu->actions()) {
+            if (item->isEnabled() && !item->isSeparator()) {
+                enabled << item;
+            }
+        }
+        menu->hide();
+        return enabled;
     }
     // Runs the gradient command; `act` sees the dialog and closes it.
     void RunGradient(std::function<void(TGradientDialog*)> act) {
@@ -99,6 +160,30 @@ class MarkupCommandsTest : public QObject {
         QCOMPARE(Form1->N6->Caption(), QString("마크업 붙여넣기"));
         QCOMPARE(Form1->N5->ShortCut(), 0);
         QCOMPARE(Form1->N6->ShortCut(), 0);
+    }
+
+    void gradientIsOfferedOnlyWhileTheFieldHoldsText() {
+        QVERIFY(!ItemsOfTheOpenedMenu().contains(Form1->N5));
+        TypeText(field(), "a");
+        QVERIFY(ItemsOfTheOpenedMenu().contains(Form1->N5));
+        QTest::keyClick(field(), Qt::Key_Backspace);
+        const QList<QAction*> enabled = ItemsOfTheOpenedMenu();
+        QVERIFY(!enabled.contains(Form1->N5));
+        // The other commands stay as they were, the markup paste too: whether the clipboard
+        // holds markup is known only after reading it.
+        QVERIFY(enabled.contains(Form1->N1) && enabled.contains(Form1->N3) &&
+                enabled.contains(Form1->N6));
+        // A disabled item does nothing, from code neither.
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<TGradientDialog*>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->reject();
+            }
+        });
+        Form1->N5->Click();
+        QApplication::processEvents();  // the check above runs here when no dialog opened
+        QVERIFY(!shown);
     }
 
     void gradientStartsFromTheSelectionsFirstAndLastCell() {
@@ -236,6 +321,32 @@ class MarkupCommandsTest : public QObject {
         QVERIFY(eight.starts_with("[charname:" + Repeat(kHangul, 16) + ";1 0 0][charname:"));
     }
 
+    // Qt's pixmap cache keeps what it draws of an icon under that icon's own key: were each
+    // opening's buttons given icons of their own, every opening would leave its pixmaps behind
+    // there until the cache is full. On a desktop whose style puts icons on dialog buttons:
+    void gradientOpeningsShareTheirButtonIcons() {
+        const QString style = QApplication::style()->name();
+        QApplication::setStyle(new ButtonIconsStyle(style));
+        const auto restoreStyle = qScopeGuard([&style] { QApplication::setStyle(style); });
+        TypeText(field(), "abc");
+        std::vector<qint64> icons;
+        for (int opening = 0; opening < 3; ++opening) {
+            RunGradient([&icons](TGradientDialog* dialog) {
+                for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+                    const QIcon icon = dialog->ButtonBox->button(which)->icon();
+                    icons.push_back(icon.isNull() ? 0 : icon.cacheKey());
+                }
+                dialog->reject();
+            });
+        }
+        QCOMPARE(icons.size(), size_t{6});
+        QVERIFY(icons[0] != 0 && icons[1] != 0 && icons[0] != icons[1]);
+        QCOMPARE(std::vector<qint64>(icons.begin() + 2, icons.begin() + 4),
+                 std::vector<qint64>(icons.begin(), icons.begin() + 2));
+        QCOMPARE(std::vector<qint64>(icons.begin() + 4, icons.end()),
+                 std::vector<qint64>(icons.begin(), icons.begin() + 2));
+    }
+
     void gradientLeavesLineBreaksInTheColourBeforeThem() {
         RecordingClipboard clipboard;
         clipboard.text = QStringLiteral("[charname:ab\r\ncd;1 1 1]");
@@ -307,6 +418,32 @@ class MarkupCommandsTest : public QObject {
         QCOMPARE(QByteArray::fromStdString(Copied(recording)), copied);
     }
 
+    void pasteMarkupFromAnOwnerThatNeverAnswersAsksOnceAndSaysSo() {
+        TypeText(field(), "abc");
+        int questions = 0;
+        QGuiApplication::clipboard()->setMimeData(new SilentOwnerData(questions));
+        const auto clear = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
+        QString message;
+        WhenModalShows<QMessageBox>([&message](QMessageBox* box) {
+            message = box->text();
+            box->accept();
+        });
+        Form1->N6->Click();
+        QCOMPARE(questions, 1);
+        QCOMPARE(message, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
+        QCOMPARE(field()->LinesText(), std::string("abc\r\n"));
+    }
+
+    void pasteMarkupReadsTheTextOfHtmlWhenNoPlainTextIsOffered() {
+        RecordingClipboard recording;
+        auto* data = new QMimeData;
+        data->setHtml(QStringLiteral("<p><b>[charname:a;1 0 0]</b>[charname:&lt;b&gt;;0 0 1]</p>"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        const auto clear = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
+        Form1->N6->Click();
+        QCOMPARE(Copied(recording), std::string("[charname:a;1 0 0][charname:<b>;0 0 1]"));
+    }
+
     void pasteMarkupFitsTheLengthLimit() {
         RecordingClipboard clipboard;
         TypeText(field(), QString(250, QChar('x')));
@@ -333,15 +470,25 @@ class MarkupCommandsTest : public QObject {
         TypeText(field(), "abc");
         Select(1, 1);
         QString message;
+        QString caption;
+        QStringList buttons;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         WhenModalShows<QMessageBox>([&](QMessageBox* box) {
             message = box->text();
+            caption = box->windowTitle();
             icon = box->icon();
+            for (auto* button : box->buttons()) {
+                buttons << button->text();
+            }
             box->accept();
         });
         Form1->N6->Click();
         QCOMPARE(message, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
         QCOMPARE(icon, QMessageBox::Warning);
+        // Captioned as the exception box is, with the application's title.
+        QCOMPARE(caption, Application->Title());
+        QVERIFY(!caption.isEmpty());
+        QCOMPARE(buttons, QStringList{"OK"});
         QCOMPARE(field()->LinesText(), std::string("abc\r\n"));
         QCOMPARE(field()->SelStart(), 1);
         QCOMPARE(field()->SelLength(), 1);

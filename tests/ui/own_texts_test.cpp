@@ -100,7 +100,8 @@ class OwnTextsTest : public QObject {
         RecordingClipboard clipboard;
         clipboard.text = QStringLiteral("not markup");
         QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
-                 (QStringList{"Warning", QString::fromUtf8(kNotMarkupText), "OK"}));
+                 (QStringList{QApplication::applicationName(), QString::fromUtf8(kNotMarkupText),
+                              "OK"}));
         QCOMPARE(TextsOfModal<QMessageBox>([] { ShowExceptionBox("Unable to insert a line."); }),
                  (QStringList{QApplication::applicationName(), "Unable to insert a line.", "OK"}));
     }
