@@ -16,6 +16,7 @@
 #include "markup/textforms.h"
 #include "platform/application/focusreturn.h"
 #include "platform/application/qcolorconversion.h"
+#include "platform/application/screenfit.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
     // A dialog of fixed size: a close box, no maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    platform::KeepOnScreen(this);
     KeepFirstButtonIcons(*ButtonBox);
     ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
     ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));

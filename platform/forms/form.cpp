@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "platform/application/eventhandler.h"
+#include "platform/application/screenfit.h"
 
 QPointer<TForm> TForm::activeForm_;
 
@@ -14,6 +15,7 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     }();
     Q_UNUSED(tracking);
     SetMaximizeBox(true);
+    platform::KeepOnScreen(this);
 }
 
 bool TForm::MaximizeBox() const {
@@ -40,6 +42,15 @@ void TForm::SetFontHeight(int height) {
     QFont f = font();
     f.setPixelSize(height < 0 ? -height : height);
     setFont(f);
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !testAttribute(Qt::WA_WState_Created)) {
+        // Before Qt makes the window a move places its frame, so the frame keeps the edges of
+        // its designed place that fit.
+        platform::FitOnScreen(*this);
+    }
+    QWidget::setVisible(visible);
 }
 
 TForm* TForm::ActiveForm() {

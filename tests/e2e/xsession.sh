@@ -111,11 +111,13 @@ e2e_wait_exit() {
     e2e_wait_until "process $1 to end" e2e_process_gone "$1"
 }
 
+# Starts a private X server with a screen of SIZE (WIDTHxHEIGHT, 1280x800 unless given) and a
+# window manager.
 e2e_start_display() {
-    local fd_file
+    local fd_file size=${1:-1280x800}
     E2E_TMP=$(mktemp -d)
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" 2>/dev/null &
     E2E_XVFB_PID=$!
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
@@ -383,6 +385,34 @@ e2e_start_app() {
 # off by the frame under a reparenting window manager.)
 e2e_window_origin() {
     xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+}
+
+# Prints the frame of window WINDOW, its client area with the window manager's frame around it
+# (_NET_FRAME_EXTENTS), as "X Y WIDTH HEIGHT" in the screen's pixels.
+e2e_frame_of() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    xwininfo -id "$1" | awk -v extents="${extents:-0 0 0 0}" '
+        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
+        END {split(extents, e, " "); print x - e[1], y - e[3], w + e[1] + e[2], h + e[3] + e[4]}'
+}
+
+# Prints the frame of window WINDOW and the screen's size; fails unless the frame lies within
+# the screen.
+e2e_on_screen() {
+    local frame screen x y w h sw sh
+    frame=$(e2e_frame_of "$1")
+    screen=$(xwininfo -root | awk '/^  Width:/ {w = $NF} /^  Height:/ {h = $NF} END {print w, h}')
+    read -r x y w h <<<"$frame"
+    read -r sw sh <<<"$screen"
+    echo "the frame of window $1 is at $x,$y, ${w}x$h, on a screen of ${sw}x$sh"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ]
+}
+
+# Waits until window WINDOW lies within the screen, its frame included.
+e2e_wait_on_screen() {
+    e2e_wait_until "window $1 to lie within the screen" e2e_on_screen "$1"
 }
 
 # Clicks at a point of the window's client area.
