@@ -32,6 +32,9 @@ test_packages=(
     # private session bus, and GSettings for ibus-hangul's settings
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6 ibus ibus-hangul dbus-daemon dbus-x11
     dconf-service dconf-gsettings-backend libglib2.0-bin
+    # accessibility through AT-SPI in the end-to-end tests: its bus and registry, and the client
+    # library a screen reader uses
+    at-spi2-core python3-pyatspi
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
     # the locales of the tests (below)

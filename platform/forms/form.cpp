@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms/form.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 
 #include "platform/application/eventhandler.h"
 #include "platform/application/screenfit.h"
 
+namespace {
+
+// A form is a frame for screen readers, as any application's main window is, named by its
+// caption.
+QAccessibleInterface* FormAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TForm") || !object->isWidgetType()) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+}  // namespace
+
 QPointer<TForm> TForm::activeForm_;
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-    static const bool tracking = [] {
+    static const bool wired = [] {
         QObject::connect(qApp, &QApplication::focusChanged, &TForm::FocusChanged);
+        QAccessible::installFactory(&FormAccessible);
         return true;
     }();
-    Q_UNUSED(tracking);
+    Q_UNUSED(wired);
     SetMaximizeBox(true);
     platform::KeepOnScreen(this);
 }

@@ -245,6 +245,48 @@ e2e_start_ibus() {
     exit 1
 }
 
+# A private session bus on which the program's accessibility bridge and AT-SPI (at-spi2-core, which
+# the bus starts when it is first asked for) meet, and a listener that logs each object taking the
+# focus to E2E_A11Y_LOG (accessibility.py). The program started after this shows itself to screen
+# readers, and sends the focus events the listener is registered for.
+e2e_start_accessibility() {
+    e2e_start_session_bus
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+    E2E_A11Y_LOG="$E2E_RUN/focus.log"
+    : >"$E2E_A11Y_LOG"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/accessibility.py" listen "$E2E_A11Y_LOG" \
+        >"$E2E_RUN/listener.out" 2>&1 &
+    E2E_A11Y_PID=$!
+    e2e_wait_until "the focus listener to register with AT-SPI" grep -q ready "$E2E_RUN/listener.out"
+}
+
+# Prints the last object that took the focus, as the listener logged it; fails unless it is the
+# ROLE named NAME and, when KEYS is given, with the key binding KEYS.
+e2e_focus_event_is() {
+    local last
+    last=$(grep -v "^menu"$'\t' "$E2E_A11Y_LOG" | tail -n 1)
+    echo "the last object to take the focus: ${last:-none}"
+    if [ $# -ge 3 ]; then
+        [ "$last" = "$1"$'\t'"$2"$'\t'"$3" ]
+    else
+        [ "${last%$'\t'*}" = "$1"$'\t'"$2" ]
+    fi
+}
+
+# Waits until screen readers have been told that the ROLE named NAME (with key binding KEYS, when
+# given) has the focus.
+e2e_wait_focus_event() {
+    e2e_wait_until "the focus on the $1 \"$2\" told to screen readers" e2e_focus_event_is "$@"
+}
+
+# Waits until the accessible tree of process PID passes accessibility.py's check WHAT [ARGUMENT].
+e2e_wait_accessible() {
+    local pid=$1
+    shift
+    e2e_wait_until "the accessible tree to pass the check \"$*\"" \
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/accessibility.py" check "$pid" "$@"
+}
+
 # Input methods handle keys apart from the program: the program hands each key to the input
 # method over D-Bus and goes on; the answer, and the text to insert or compose, come back later.
 # What the program has been asked and has answered shows on the input method's bus, which a
@@ -336,11 +378,12 @@ e2e_process_tree() {
     done
 }
 
-# Stops the input method daemon, the session bus and everything they started (dconf, portals).
+# Stops the input method daemon or the accessibility listener, the session bus and everything
+# they started (dconf, portals, AT-SPI's bus and registry).
 e2e_stop_input_method() {
     [ -n "${E2E_RUN:-}" ] || return 0
     local pids own
-    own="${E2E_IM_MONITOR_PID:-} ${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
+    own="${E2E_IM_MONITOR_PID:-} ${E2E_IM_PID:-} ${E2E_A11Y_PID:-} ${E2E_BUS_PID:-}"
     pids=$(e2e_process_tree $own)
     e2e_end_processes $pids
     # Only the daemons are this shell's children; the display is still running (a wait without
@@ -348,7 +391,7 @@ e2e_stop_input_method() {
     if [ -n "${own// /}" ]; then
         wait $own 2>/dev/null || true
     fi
-    E2E_IM_MONITOR_PID= E2E_IM_PID= E2E_BUS_PID=
+    E2E_IM_MONITOR_PID= E2E_IM_PID= E2E_A11Y_PID= E2E_BUS_PID=
     rm -rf "$E2E_RUN" 2>/dev/null || true
     E2E_RUN=
 }
