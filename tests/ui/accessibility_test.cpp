@@ -3,6 +3,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
+#include <QKeySequence>
 #include <QTest>
 
 #include <functional>
@@ -262,7 +263,7 @@ class AccessibilityTest : public QObject {
                                                          {Qt::Key_Up, "64,0,128"}}) {
                              QTest::keyClick(basic, key);
                              const FocusEvent& told = FocusEvents().back();
-                             wrong << Differs(QTest::toString(key), name,
+                             wrong << Differs(QKeySequence(key).toString(), name,
                                               told.object == basic ? told.name : QString());
                          }
                          wrong.removeAll(QString());
