@@ -205,6 +205,10 @@ class AccessibilityTest : public QObject {
                      [] { Form1->btnColor->click(); },
                      [](ColorDialogWindow* window) {
                          auto* basic = window->findChild<SwatchGrid*>("basicColors");
+                         // The window shows before it is active and its grid has the focus.
+                         if (!QTest::qWaitFor([basic] { return basic->hasFocus(); })) {
+                             return QStringLiteral("the basic colours never took the focus");
+                         }
                          QAccessibleInterface* grid = Interface(basic);
                          QAccessibleTableInterface* table = grid->tableInterface();
                          QStringList wrong;
