@@ -5,13 +5,16 @@
 # (take_clipboard_over_copy.py).
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
+# Without shared memory a paint never waits for the X server, which the grab of
+# take_clipboard_over_copy.py would hold up before the program comes to the key.
+export QT_XCB_NO_MITSHM=1
 e2e_start_app "$1"
 readonly caption=$(basename "$1")
 
 e2e_click 200 11
 xdotool type --delay 150 "abc"
-coproc OTHER { /usr/bin/python3 "$(dirname "$0")/take_clipboard_over_copy.py" other; }
-read -r -t 20 ready <&"${OTHER[0]}" || true
+coproc OTHER { /usr/bin/python3 "$(dirname "$0")/take_clipboard_over_copy.py" other "$E2E_APP_PID"; }
+read -r -t 90 ready <&"${OTHER[0]}" || true
 e2e_expect "other client took the clipboard over the copy" "ready" "${ready:-}"
 
 e2e_wait_window "$E2E_APP_PID" "$caption"
