@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A copy the X server refuses is reported, changes no program's clipboard, the program's own paste
-# included, and leaves the caret before the last cell. Another X client makes the refusal certain
+# included, and leaves the caret where the user had it. Another X client makes the refusal certain
 # (take_clipboard_over_copy.py).
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
@@ -29,7 +29,7 @@ e2e_expect "clipboard after the refused copy" "other" "$(e2e_clipboard)"
 
 xdotool windowactivate --sync "$box" key Return
 sleep 0.3
-# The caret is left before the last cell: the paste lands there.
+# The caret is where typing left it: the paste lands at the end.
 xdotool key --clearmodifiers ctrl+v
 sleep 0.2
 xdotool key --clearmodifiers ctrl+c
@@ -37,7 +37,7 @@ for _ in $(seq 100); do
     [ "$(e2e_clipboard)" != other ] && break
     sleep 0.1
 done
-e2e_expect "text after pasting what the other program offers" "abotherc" \
+e2e_expect "text after pasting what the other program offers" "abcother" \
     "$(e2e_clipboard | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
 
 e2e_close_app
