@@ -11,3 +11,9 @@ class QMimeData;
 // other program can read the data. After a refusal the program's own paste reads what every
 // other program reads.
 bool SetSystemClipboard(QMimeData* data);
+
+// Starts what SetSystemClipboard needs to tell a copy taken from a refused one, before any window
+// has the keyboard focus: on Wayland without the clipboard manager protocol, a data device of the
+// program's own, which a compositor (mutter) tells of new selections only when the device was
+// there before the focus came. Without it the first copy makes the device.
+void WatchClipboardOwner();

@@ -10,9 +10,16 @@
 struct wl_display;
 struct wl_seat;
 
+// Prepares the check below before the toolkit sets the selection; false when the connection
+// fails. What the check needs is kept until the application goes.
+bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat);
+
 // Whether the seat's clipboard selection, as the compositor holds it once every request sent so
-// far has been handled, is offered with `mimeType` among its types. Asked as a clipboard manager
-// asks (wlr data-control) on an event queue of its own, so the toolkit's listeners see nothing of
-// it. Empty when the compositor offers no data-control or the connection fails.
+// far has been handled, is offered with `mimeType` among its types. Asked on an event queue of its
+// own, through devices of its own, so the toolkit's listeners see nothing of it: as a clipboard
+// manager asks (wlr data-control: sway, KWin) where the compositor offers that, else through the
+// core protocol (GNOME's mutter, weston, cage), where the compositor tells only the client with
+// the keyboard focus of each new selection; false when it told nothing. Empty when the compositor
+// offers neither or the connection fails.
 std::optional<bool> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
                                            std::string_view mimeType);
