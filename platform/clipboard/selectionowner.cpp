@@ -95,18 +95,22 @@ bool SetWaylandClipboard(QClipboard* clipboard, QMimeData* data) {
     if (!clipboard->ownsClipboard()) {
         return false;
     }
-    const std::optional<bool> ours =
+    const std::optional<WaylandSelection> selection =
         checked ? WaylandSelectionOffers(wayland->display, wayland->seat,
                                          std::string_view(mark.data(), mark.size()))
                 : std::nullopt;
-    if (ours.value_or(true)) {
+    if (!selection || selection->offers) {
         return true;
     }
     // Qt would serve the refused data to our own paste while it keeps its source. Clearing sends
     // the same superseded serial, which the compositor refuses as well, so nobody else's
-    // clipboard is touched.
-    clipboard->clear(QClipboard::Clipboard);
-    KeepUntilReplaced(nullptr);
+    // clipboard is touched. Without the keyboard focus a clear could empty the clipboard (KWin
+    // takes it; weston and wlroots, which take a copy without the focus too, then do not tell
+    // whether they took it): Qt keeps its source then, and our own paste may give the copy.
+    if (selection->focused) {
+        clipboard->clear(QClipboard::Clipboard);
+        KeepUntilReplaced(nullptr);
+    }
     return false;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -198,13 +200,67 @@ const wl_data_device_listener kCoreDeviceListener = {
     .selection = OnCoreSelection,
 };
 
-// A data device of this client's own, kept from the first copy on: the compositor tells every data
-// device of the client with the keyboard focus about each new selection, but some (weston) tell a
-// new device nothing of the selection it already has.
-struct CoreWatch {
+// Whether this client has the keyboard focus, as a keyboard of its own is told.
+void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
+    close(fd);
+}
+
+void OnEnter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {
+    *static_cast<bool*>(data) = true;
+}
+
+void OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
+    *static_cast<bool*>(data) = false;
+}
+
+void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+
+const wl_keyboard_listener kKeyboardListener = {
+    .keymap = OnKeymap,
+    .enter = OnEnter,
+    .leave = OnLeave,
+    .key = OnKey,
+    .modifiers = OnModifiers,
+    .repeat_info = OnRepeatInfo,
+};
+
+// A keyboard and, without data-control, a data device of this client's own, made before any
+// window has the focus: the compositor tells every data device of the client with the keyboard
+// focus about each new selection, but some tell a device made later nothing (mutter) or a new
+// device nothing of the selection it already has (weston).
+struct Watch {
+    Globals globals;
+    wl_keyboard* keyboard = nullptr;
+    bool focused = false;
     wl_data_device* device = nullptr;
     CoreOffers told;
 
+    Watch(wl_display* display, wl_seat* seat);
+    ~Watch() {
+        Forget();
+        if (device) {
+            if (wl_data_device_get_version(device) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION) {
+                wl_data_device_release(device);
+            } else {
+                wl_data_device_destroy(device);
+            }
+        }
+        if (keyboard) {
+            if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+                wl_keyboard_release(keyboard);
+            } else {
+                wl_keyboard_destroy(keyboard);
+            }
+        }
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // What the compositor told before is of no account.
     void Forget() {
         for (const auto& offer : told.offers) {
             wl_data_offer_destroy(offer.proxy);
@@ -215,25 +271,21 @@ struct CoreWatch {
     }
 };
 
-// What the program keeps between copies, until the application goes (before its display does).
-struct Watch {
-    Globals globals;
-    std::optional<CoreWatch> core;
-
-    explicit Watch(wl_display* display) : globals(display) {}
-    ~Watch() {
-        if (core) {
-            core->Forget();
-            if (wl_data_device_get_version(core->device) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION) {
-                wl_data_device_release(core->device);
-            } else {
-                wl_data_device_destroy(core->device);
-            }
-        }
+Watch::Watch(wl_display* display, wl_seat* seat) : globals(display) {
+    if (wl_display_roundtrip_queue(display, globals.queue) < 0) {
+        return;
     }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-};
+    // The toolkit's seat is on its own queue; a wrapper makes the keyboard on this one.
+    auto* wrapper = static_cast<wl_seat*>(wl_proxy_create_wrapper(seat));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), globals.queue);
+    keyboard = wl_seat_get_keyboard(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focused);
+    if (!globals.dataControl && globals.dataDevices) {
+        device = wl_data_device_manager_get_data_device(globals.dataDevices, seat);
+        wl_data_device_add_listener(device, &kCoreDeviceListener, &told);
+    }
+}
 
 std::unique_ptr<Watch> g_watch;
 
@@ -241,52 +293,43 @@ std::unique_ptr<Watch> g_watch;
 
 bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat) {
     if (!g_watch) {
-        g_watch = std::make_unique<Watch>(display);
+        g_watch = std::make_unique<Watch>(display, seat);
         qAddPostRoutine([] { g_watch.reset(); });
-        if (wl_display_roundtrip_queue(display, g_watch->globals.queue) < 0) {
-            return false;
-        }
-        if (!g_watch->globals.dataControl && g_watch->globals.dataDevices) {
-            CoreWatch& core = g_watch->core.emplace();
-            core.told.mimeType = {};
-            core.device =
-                wl_data_device_manager_get_data_device(g_watch->globals.dataDevices, seat);
-            wl_data_device_add_listener(core.device, &kCoreDeviceListener, &core.told);
-        }
     }
-    // What the compositor told before this copy is of no account.
     if (wl_display_roundtrip_queue(display, g_watch->globals.queue) < 0) {
         return false;
     }
-    if (g_watch->core) {
-        g_watch->core->Forget();
-    }
+    g_watch->Forget();
     return true;
 }
 
-std::optional<bool> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
-                                           std::string_view mimeType) {
+std::optional<WaylandSelection> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
+                                                       std::string_view mimeType) {
     if (!g_watch) {
         return std::nullopt;
     }
     // Requests are handled in order, so the answer comes after every clipboard request the
     // toolkit has sent before.
     if (g_watch->globals.dataControl) {
-        return AskDataControl(display, g_watch->globals, seat, mimeType);
+        const std::optional<bool> offered =
+            AskDataControl(display, g_watch->globals, seat, mimeType);
+        if (!offered) {
+            return std::nullopt;
+        }
+        return WaylandSelection{*offered, g_watch->focused};
     }
-    if (!g_watch->core) {
+    if (!g_watch->device) {
         return std::nullopt;
     }
-    CoreOffers& told = g_watch->core->told;
-    told.mimeType = mimeType;
+    g_watch->told.mimeType = mimeType;
     const bool answered = wl_display_roundtrip_queue(display, g_watch->globals.queue) >= 0;
-    const bool ours = told.selectionTold && told.SelectionHasType();
-    told.mimeType = {};
-    g_watch->core->Forget();
+    const bool offered = g_watch->told.selectionTold && g_watch->told.SelectionHasType();
+    g_watch->told.mimeType = {};
+    g_watch->Forget();
     if (!answered) {
         return std::nullopt;
     }
-    // Told nothing: the keyboard focus has gone elsewhere, and a compositor that checks it took
-    // nothing from this client.
-    return ours;
+    // With the focus a selection the compositor took is told at once; without it nothing is
+    // told, whether the compositor took the copy or not.
+    return WaylandSelection{offered, g_watch->focused};
 }
