@@ -15,13 +15,18 @@ source "$(dirname "$0")/compositors.sh"
 wc_isolate "$0" "$@"
 readonly compositor=$1 caption=$(basename "$2")
 
-# What each compositor does with the late copies: KWin and mutter check no serials, cage (wlroots)
-# checks no focus. The program reports what the compositor did, except for a copy after the focus
-# left a compositor without the clipboard manager protocol, which tells such a client nothing:
-# that the program reports as refused, and leaves the clipboard alone.
-declare -A stale_serial=([kwin]=takes [mutter]=takes [cage]=refuses)
-declare -A focus_gone=([kwin]=takes [mutter]=takes [cage]=takes)
-declare -A focus_gone_report=([kwin]=takes [mutter]=takes [cage]=refuses)
+# What each compositor does with the late copies: KWin checks no serials; cage
+# (wlroots) checks no focus. Without the clipboard manager protocol a client without the focus
+# is told nothing: the program reports such a copy as refused, and leaves the clipboard alone.
+declare -A stale_serial=([kwin]=takes [mutter]=refuses [cage]=refuses)
+declare -A focus_gone=([kwin]=refuses [mutter]=refuses [cage]=takes)
+declare -A focus_gone_report=([kwin]=refuses [mutter]=refuses [cage]=refuses)
+# What the program's own paste gives after a refused copy: the other client's text at the caret.
+# On mutter the other client (wl-copy, without the clipboard manager protocol) takes the keyboard
+# focus for its copy, so that mutter refuses the late copy for the focus as well, and cancels it;
+# the program is told the other client's selection only when the focus comes back, and its paste
+# right after the message gives nothing.
+declare -A own_paste=([kwin]=abcother [mutter]=abc [cage]=abcother)
 
 wc_start "$compositor"
 wc_start_app "$2"
@@ -47,11 +52,13 @@ expect_outcome() {
         e2e_expect "clipboard after the refused copy" "$other" "$(wc_clipboard)"
         wc_key Return
         wc_wait_focused "$WC_MAIN_TITLE"
-        # The caret is where the user left it: the paste lands at the end.
+        # The caret is where the user left it: the paste lands at the end. The refused copy is
+        # never pasted.
         wc_key ctrl+v
         wc_key ctrl+c
-        e2e_wait_until "the pasted text copied" wc_clipboard_is "[charname:$text$other;0 0 0]"
-        echo "ok: the program's own paste gives the other client's text, at the caret"
+        e2e_wait_until "the pasted text copied" wc_clipboard_is \
+            "[charname:${own_paste[$compositor]};0 0 0]"
+        echo "ok: the program's own paste gives \"${own_paste[$compositor]}\""
     else
         # The next key reaches the field, and the next copy holds it.
         wc_key End
@@ -91,12 +98,13 @@ e2e_wait_until "the program to see the focus leave" wc_counted "wl_keyboard@[0-9
     $((leaves + 1))
 outcome=takes
 [ "$(wc_count "set_title(\"$caption\")")" -gt "$messages" ] && outcome=refuses
-e2e_expect "the program's report of the copy with the keyboard focus gone on $WC_NAME" \
-    "${focus_gone_report[$compositor]}" "$outcome"
+clipboard=$(wc_clipboard)
+echo "the program's report of the copy with the keyboard focus gone: $WC_NAME $outcome it"
+e2e_expect "the program's report" "${focus_gone_report[$compositor]}" "$outcome"
 if [ "${focus_gone[$compositor]}" = refuses ]; then
-    e2e_expect "$WC_NAME refuses the copy with the keyboard focus gone: the clipboard" "$before" \
-        "$(wc_clipboard)"
+    e2e_expect "$WC_NAME refused the copy with the keyboard focus gone: the clipboard" "$before" \
+        "$clipboard"
 else
-    e2e_expect "$WC_NAME takes the copy with the keyboard focus gone: the clipboard" \
-        "[charname:abc;0 0 0]" "$(wc_clipboard)"
+    e2e_expect "$WC_NAME took the copy with the keyboard focus gone: the clipboard" \
+        "[charname:abc;0 0 0]" "$clipboard"
 fi

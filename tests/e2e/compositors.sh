@@ -122,7 +122,7 @@ wc_start_mutter() {
         --wayland-display wayland-chatcolor >"$WC_RUN/compositor.log" 2>&1 &
     WC_COMPOSITOR_PID=$!
     WC_KEYS=remote_desktop
-    WC_READER=remote_desktop WC_COPIER=x11
+    WC_READER=remote_desktop WC_COPIER=wl_copy
 }
 
 # The headless seats of weston and cage have no keyboard, and sway's takes its keys from virtual
