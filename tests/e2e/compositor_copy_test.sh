@@ -18,9 +18,11 @@ readonly compositor=$1 caption=$(basename "$2")
 # What each compositor does with the late copies: KWin checks no serials; cage
 # (wlroots) checks no focus. Without the clipboard manager protocol a client without the focus
 # is told nothing: the program reports such a copy as refused, and leaves the clipboard alone.
+# KWin shows a copy after the focus left to clipboard managers as taken, and then puts the other
+# client's selection back: the program, which asks as a clipboard manager there, reports nothing.
 declare -A stale_serial=([kwin]=takes [mutter]=refuses [cage]=refuses)
 declare -A focus_gone=([kwin]=refuses [mutter]=refuses [cage]=takes)
-declare -A focus_gone_report=([kwin]=refuses [mutter]=refuses [cage]=refuses)
+declare -A focus_gone_report=([kwin]=takes [mutter]=refuses [cage]=refuses)
 # What the program's own paste gives after a refused copy: the other client's text at the caret.
 # On mutter the other client (wl-copy, without the clipboard manager protocol) takes the keyboard
 # focus for its copy, so that mutter refuses the late copy for the focus as well, and cancels it;
@@ -98,13 +100,14 @@ e2e_wait_until "the program to see the focus leave" wc_counted "wl_keyboard@[0-9
     $((leaves + 1))
 outcome=takes
 [ "$(wc_count "set_title(\"$caption\")")" -gt "$messages" ] && outcome=refuses
-clipboard=$(wc_clipboard)
 echo "the program's report of the copy with the keyboard focus gone: $WC_NAME $outcome it"
 e2e_expect "the program's report" "${focus_gone_report[$compositor]}" "$outcome"
 if [ "${focus_gone[$compositor]}" = refuses ]; then
-    e2e_expect "$WC_NAME refused the copy with the keyboard focus gone: the clipboard" "$before" \
-        "$clipboard"
+    # A moment later on KWin.
+    e2e_wait_until "the clipboard to hold \"$before\" after the copy $WC_NAME refused" \
+        wc_clipboard_is "$before"
+    echo "ok: $WC_NAME refused the copy with the keyboard focus gone"
 else
     e2e_expect "$WC_NAME took the copy with the keyboard focus gone: the clipboard" \
-        "[charname:abc;0 0 0]" "$clipboard"
+        "[charname:abc;0 0 0]" "$(wc_clipboard)"
 fi

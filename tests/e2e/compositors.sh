@@ -114,7 +114,7 @@ wc_start_kwin() {
         --socket wayland-chatcolor --xwayland --no-lockscreen >"$WC_RUN/compositor.log" 2>&1 &
     WC_COMPOSITOR_PID=$!
     WC_KEYS=fake_input
-    WC_READER=wl_paste WC_COPIER=wl_copy
+    WC_READER=wl_paste WC_COPIER=offer
 }
 
 wc_start_mutter() {
@@ -362,8 +362,8 @@ wc_offers() {
 
 # Another client takes the clipboard with the text, offered as the one type given or as plain
 # text, and the test waits until it has: wl-copy (a clipboard manager where the compositor has
-# that protocol, else a window that has the keyboard focus for a moment), an X11 program through
-# XWayland on mutter.
+# that protocol, else a window that has the keyboard focus for a moment), or on KWin, where wl-copy
+# takes the clipboard back after a late copy of the program's, e2e_offer_types.
 wc_copy_other() {
     wc_end_other_copy
     case $WC_COPIER in
@@ -371,6 +371,7 @@ wc_copy_other() {
             "${WC_AS_USER[@]}" "${WC_ENV[@]}" wl-copy --foreground ${2:+--type "$2"} "$1" &
             WC_COPY_PID=$!
             ;;
+        offer) wc_offer_only "$1" ${2:-"text/plain;charset=utf-8" text/plain} ;;
         remote_desktop) wc_ask copy "${2:--}" "$1" >/dev/null ;;
         x11) wc_copy_x11 "$1" "${2:-UTF8_STRING}" ;;
     esac
