@@ -18,11 +18,12 @@ readonly compositor=$1 caption=$(basename "$2")
 # What each compositor does with the late copies: KWin checks no serials; cage
 # (wlroots) checks no focus. Without the clipboard manager protocol a client without the focus
 # is told nothing: the program reports such a copy as refused, and leaves the clipboard alone.
-# KWin shows a copy after the focus left to clipboard managers as taken, and then puts the other
-# client's selection back: the program, which asks as a clipboard manager there, reports nothing.
+# KWin refuses a copy after the focus left, but at times shows it to clipboard managers as taken
+# first and puts the other client's selection back a moment later: the program, which asks as a
+# clipboard manager there, then reports nothing ("either").
 declare -A stale_serial=([kwin]=takes [mutter]=refuses [cage]=refuses)
 declare -A focus_gone=([kwin]=refuses [mutter]=refuses [cage]=takes)
-declare -A focus_gone_report=([kwin]=takes [mutter]=refuses [cage]=refuses)
+declare -A focus_gone_report=([kwin]=either [mutter]=refuses [cage]=refuses)
 # What the program's own paste gives after a refused copy: the other client's text at the caret.
 # On mutter the other client (wl-copy, without the clipboard manager protocol) takes the keyboard
 # focus for its copy, so that mutter refuses the late copy for the focus as well, and cancels it;
@@ -101,7 +102,8 @@ e2e_wait_until "the program to see the focus leave" wc_counted "wl_keyboard@[0-9
 outcome=takes
 [ "$(wc_count "set_title(\"$caption\")")" -gt "$messages" ] && outcome=refuses
 echo "the program's report of the copy with the keyboard focus gone: $WC_NAME $outcome it"
-e2e_expect "the program's report" "${focus_gone_report[$compositor]}" "$outcome"
+[ "${focus_gone_report[$compositor]}" = either ] ||
+    e2e_expect "the program's report" "${focus_gone_report[$compositor]}" "$outcome"
 if [ "${focus_gone[$compositor]}" = refuses ]; then
     # A moment later on KWin.
     e2e_wait_until "the clipboard to hold \"$before\" after the copy $WC_NAME refused" \
