@@ -27,6 +27,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 readonly WC_USER=65534
 readonly WC_TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly WC_MAIN_TITLE="테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)"
+# More of the program's environment (an input method's variables), set by the test.
+WC_APP_EXTRA_ENV=()
 
 wc_isolate() {
     if [ -z "${CHATCOLOR_E2E_ISOLATED:-}" ]; then
@@ -295,7 +297,8 @@ wc_start_app() {
     # through libwayland-client, where the fast unwinder stops.
     sanitizer_env+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
     [ -n "${UBSAN_OPTIONS:-}" ] && sanitizer_env+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
-    WC_APP_ENV=("${sanitizer_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client)
+    WC_APP_ENV=("${sanitizer_env[@]}" "${WC_APP_EXTRA_ENV[@]}" QT_QPA_PLATFORM=wayland
+        WAYLAND_DEBUG=client)
     # Not through wc_run: a function in the background is a subshell, and the test holds and
     # resumes the program itself by its process id.
     "${WC_AS_USER[@]}" "${WC_ENV[@]}" "${WC_APP_ENV[@]}" "$app" >"$WC_RUN/app.log" 2>&1 &
@@ -314,6 +317,46 @@ wc_start_other_window() {
 }
 
 
+
+# fcitx5 with the Hangul input method (dubeolsik) next to the US layout, on the session bus, for
+# Qt's fcitx front end (QT_IM_MODULE=fcitx, which talks to it over the bus, with no Wayland
+# protocol between them). Hangul is off until wc_hangul_on.
+wc_start_fcitx5() {
+    mkdir -p "$WC_RUN/home/.config/fcitx5"
+    cat >"$WC_RUN/home/.config/fcitx5/profile" <<'PROFILE'
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=hangul
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=hangul
+Layout=
+
+[GroupOrder]
+0=Default
+PROFILE
+    [ "$(id -u)" -eq 0 ] && chown -R "$WC_USER:$WC_USER" "$WC_RUN/home"
+    "${WC_AS_USER[@]}" "${WC_ENV[@]}" "XDG_CONFIG_HOME=$WC_RUN/home/.config" fcitx5 -D \
+        --disable=notificationitem,kimpanel,xim,wayland,waylandim </dev/null \
+        >"$WC_RUN/fcitx5.log" 2>&1 &
+    e2e_wait_until "fcitx5 on the session bus" wc_run fcitx5-remote
+    WC_APP_EXTRA_ENV+=(QT_IM_MODULE=fcitx)
+}
+
+# Turns Hangul on for the focused field.
+wc_hangul_on() {
+    wc_run fcitx5-remote -o
+    e2e_wait_until "fcitx5's Hangul mode" wc_hangul_is_on
+}
+
+wc_hangul_is_on() {
+    [ "$(wc_run fcitx5-remote)" = 2 ]
+}
 
 # The X display of the compositor's XWayland and its authority file, for X11 clients.
 wc_x11_env() {
