@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# On a real Wayland compositor (sway, kwin, mutter, weston, cage: the first argument), as a native
+# On a real Wayland compositor (kwin, mutter, cage: the first argument), as a native
 # client: Ctrl+C puts the text as markup on the clipboard for other clients, and two late copies
 # come out as the compositor decides, the program's report with them. A late copy is refused by a
 # compositor that checks it: the program reports "Cannot open clipboard.", every client's
