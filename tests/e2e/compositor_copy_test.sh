@@ -15,8 +15,8 @@ source "$(dirname "$0")/compositors.sh"
 wc_isolate "$0" "$@"
 readonly compositor=$1 caption=$(basename "$2")
 
-# What each compositor does with the late copies: KWin checks no serials; cage
-# (wlroots) checks no focus. Without the clipboard manager protocol a client without the focus
+# What each compositor does with the late copies: KWin checks no serials; cage (wlroots) checks no
+# focus. Without the clipboard manager protocol a client without the focus
 # is told nothing: the program reports such a copy as refused, and leaves the clipboard alone.
 # KWin refuses a copy after the focus left, but at times shows it to clipboard managers as taken
 # first and puts the other client's selection back a moment later: the program, which asks as a
@@ -26,9 +26,9 @@ declare -A focus_gone=([kwin]=refuses [mutter]=refuses [cage]=takes)
 declare -A focus_gone_report=([kwin]=either [mutter]=refuses [cage]=refuses)
 # What the program's own paste gives after a refused copy: the other client's text at the caret.
 # On mutter the other client (wl-copy, without the clipboard manager protocol) takes the keyboard
-# focus for its copy, so that mutter refuses the late copy for the focus as well, and cancels it;
-# the program is told the other client's selection only when the focus comes back, and its paste
-# right after the message gives nothing.
+# focus for its copy, so that the late copy comes after the focus left as well: the program keeps
+# the clipboard alone, and its paste right after the message gives nothing, never the refused
+# copy.
 declare -A own_paste=([kwin]=abcother [mutter]=abc [cage]=abcother)
 
 wc_start "$compositor"
@@ -46,10 +46,11 @@ wc_key End
 # Checks how the late copy came out, once the program has handled it: its message, or nothing.
 # `other` is what the other client had copied, `text` what the field holds.
 expect_outcome() {
-    local race=$1 expected=$2 other=$3 text=$4 outcome=takes
-    wc_sync_app
-    [ "$(wc_count "set_title(\"$caption\")")" -gt "$messages" ] && outcome=refuses
-    e2e_expect "$WC_NAME $expected the copy with $race" "$expected" "$outcome"
+    local race=$1 expected=$2 other=$3 text=$4 outcome
+    e2e_wait_until "the program's report of its copy" wc_copy_verdict "$caption"
+    outcome=$(wc_copy_verdict "$caption")
+    echo "the program's report of the copy with $race: $WC_NAME $outcome it"
+    [ "$expected" = either ] || e2e_expect "$WC_NAME $expected the copy with $race" "$expected" "$outcome"
     if [ "$outcome" = refuses ]; then
         wc_wait_focused "$caption"
         e2e_expect "clipboard after the refused copy" "$other" "$(wc_clipboard)"
@@ -76,7 +77,6 @@ expect_outcome() {
     wc_type "abc"
 }
 
-messages=$(wc_count "set_title(\"$caption\")")
 wc_sync_app
 kill -STOP "$WC_APP_PID"
 wc_key ctrl+c
@@ -93,14 +93,9 @@ wc_sync_app
 kill -STOP "$WC_APP_PID"
 wc_key ctrl+c
 wc_start_other_window
-leaves=$(wc_count "wl_keyboard@[0-9]*\.leave(")
-messages=$(wc_count "set_title(\"$caption\")")
 kill -CONT "$WC_APP_PID"
-# The program has handled Ctrl+C, its copy and its message, once it has taken the focus leaving.
-e2e_wait_until "the program to see the focus leave" wc_counted "wl_keyboard@[0-9]*\.leave(" \
-    $((leaves + 1))
-outcome=takes
-[ "$(wc_count "set_title(\"$caption\")")" -gt "$messages" ] && outcome=refuses
+e2e_wait_until "the program's report of its copy" wc_copy_verdict "$caption"
+outcome=$(wc_copy_verdict "$caption")
 echo "the program's report of the copy with the keyboard focus gone: $WC_NAME $outcome it"
 [ "${focus_gone_report[$compositor]}" = either ] ||
     e2e_expect "the program's report" "${focus_gone_report[$compositor]}" "$outcome"

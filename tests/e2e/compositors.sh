@@ -224,7 +224,7 @@ wc_key() {
 wc_focused() {
     /usr/bin/python3 - "${1:-$WC_RUN/app.log}" <<'EOF'
 import re, sys
-surface_of_xdg, surface_of_toplevel, titles, focus = {}, {}, {}, None
+surface_of_xdg, surface_of_toplevel, titles, focus, keyboard = {}, {}, {}, None, None
 for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
     if m := re.search(r"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)", line):
         surface_of_xdg[m[1]] = m[2]
@@ -232,10 +232,14 @@ for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
         surface_of_toplevel[m[2]] = surface_of_xdg.get(m[1])
     elif m := re.search(r'xdg_toplevel@(\d+)\.set_title\("(.*)"\)', line):
         titles[surface_of_toplevel.get(m[1])] = m[2]
-    elif m := re.search(r"wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+)", line):
-        focus = m[1]
-    elif re.search(r"wl_keyboard@\d+\.leave\(", line):
-        focus = None
+    elif keyboard is None and (m := re.search(r"get_keyboard\(new id wl_keyboard@(\d+)", line)):
+        keyboard = m[1]  # Qt's: the program's own keyboard comes later
+    elif m := re.search(r"wl_keyboard@(\d+)\.enter\(\d+, wl_surface@(\d+)", line):
+        if m[1] == keyboard:
+            focus = m[2]
+    elif m := re.search(r"wl_keyboard@(\d+)\.leave\(", line):
+        if m[1] == keyboard:
+            focus = None
 print(titles.get(focus, "") if focus else "")
 EOF
 }
@@ -251,9 +255,46 @@ wc_wait_focused() {
     e2e_wait_until "the keyboard focus in the program's window \"$1\"" wc_focused_is "$1"
 }
 
+# What the program made of its last copy, from its protocol log: "refuses" when it showed a window
+# with the given title (its message) before it next drew its main window, "takes" when it drew
+# the main window first; nothing yet (and false) while it is still at its copy. The message is
+# shown inside the copy command; drawing waits for the event loop, which the command returns to.
+wc_copy_verdict() {
+    /usr/bin/python3 - "$WC_RUN/app.log" "$1" "$WC_MAIN_TITLE" <<'EOF'
+import re, sys
+lines = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines()
+message, main = sys.argv[2], sys.argv[3]
+surface_of_xdg, surface_of_toplevel, main_surface, last_copy = {}, {}, None, None
+for i, line in enumerate(lines):
+    if m := re.search(r"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)", line):
+        surface_of_xdg[m[1]] = m[2]
+    elif m := re.search(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", line):
+        surface_of_toplevel[m[2]] = surface_of_xdg.get(m[1])
+    elif (m := re.search(r'xdg_toplevel@(\d+)\.set_title\("(.*)"\)', line)) and m[2] == main:
+        main_surface = surface_of_toplevel.get(m[1])
+    elif re.search(r"-> wl_data_device@\d+\.set_selection\(wl_data_source@", line):
+        last_copy = i
+if last_copy is None:
+    sys.exit("no copy yet")
+for line in lines[last_copy:]:
+    if f'set_title("{message}")' in line:
+        print("refuses")
+        sys.exit(0)
+    if main_surface and f"-> wl_surface@{main_surface}.commit()" in line:
+        print("takes")
+        sys.exit(0)
+sys.exit("the program is still at its copy")
+EOF
+}
+
 # How many lines of the program's protocol log match the pattern; whether there are that many.
+# "KEYBOARD" in the pattern stands for Qt's keyboard, the first the program makes (its clipboard
+# check has one of its own, whose events it reads only when it copies).
 wc_count() {
-    grep -ac "$1" "$WC_RUN/app.log" || true
+    local keyboard
+    keyboard=$(grep -aom1 "get_keyboard(new id wl_keyboard@[0-9]*" "$WC_RUN/app.log" |
+        grep -o "[0-9]*$") || true
+    grep -ac "${1//KEYBOARD/wl_keyboard@${keyboard:-0}}" "$WC_RUN/app.log" || true
 }
 
 wc_counted() {
@@ -266,9 +307,9 @@ wc_counted() {
 # did with the events before, it has done.
 wc_sync_app() {
     local keys
-    keys=$(wc_count "wl_keyboard@[0-9]*\.key(")
+    keys=$(wc_count "KEYBOARD\.key(")
     wc_key shift
-    e2e_wait_until "the program to handle the keys sent" wc_counted "wl_keyboard@[0-9]*\.key(" \
+    e2e_wait_until "the program to handle the keys sent" wc_counted "KEYBOARD\.key(" \
         $((keys + 2))
 }
 
