@@ -15,8 +15,8 @@
 
 static struct org_kde_kwin_fake_input* g_input;
 
-static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name,
-                     const char* interface, uint32_t version) {
+static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                     uint32_t version) {
     (void)data;
     (void)version;
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0) {
@@ -77,14 +77,22 @@ static int CodeOf(const char* name, int* shift) {
         return kDigitCodes[digit - kDigits];
     }
     switch (c) {
-        case ' ': return KEY_SPACE;
-        case '-': return KEY_MINUS;
-        case '.': return KEY_DOT;
-        case ',': return KEY_COMMA;
-        case ';': return KEY_SEMICOLON;
-        case '[': return KEY_LEFTBRACE;
-        case ']': return KEY_RIGHTBRACE;
-        default: return -1;
+        case ' ':
+            return KEY_SPACE;
+        case '-':
+            return KEY_MINUS;
+        case '.':
+            return KEY_DOT;
+        case ',':
+            return KEY_COMMA;
+        case ';':
+            return KEY_SEMICOLON;
+        case '[':
+            return KEY_LEFTBRACE;
+        case ']':
+            return KEY_RIGHTBRACE;
+        default:
+            return -1;
     }
 }
 

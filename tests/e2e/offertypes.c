@@ -16,8 +16,8 @@ static struct zwlr_data_control_manager_v1* g_manager;
 static const char* g_text;
 static int g_done;
 
-static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name,
-                     const char* interface, uint32_t version) {
+static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                     uint32_t version) {
     (void)data;
     (void)version;
     if (strcmp(interface, wl_seat_interface.name) == 0 && !g_seat) {
