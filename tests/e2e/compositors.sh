@@ -13,7 +13,6 @@
 #   wc_clipboard               the clipboard's text as another client reads it
 #   wc_copy_other TEXT [TYPE]  another client takes the clipboard
 #   wc_offer_only TEXT TYPE... another client offers the text as exactly these types
-#   wc_copy_x11 TEXT TARGET    an X11 program takes it through XWayland
 # The program runs with WAYLAND_DEBUG: its protocol log ($WC_RUN/app.log) shows which window has
 # the keyboard and what it asked for. sway refuses to run as root: as root, the compositor and
 # every client run as an unprivileged user from a private folder of theirs. KWin's binary has a
@@ -447,8 +446,6 @@ wc_copy_other() {
             WC_COPY_PID=$!
             ;;
         offer) wc_offer_only "$1" ${2:-"text/plain;charset=utf-8" text/plain} ;;
-        remote_desktop) wc_ask copy "${2:--}" "$1" >/dev/null ;;
-        x11) wc_copy_x11 "$1" "${2:-UTF8_STRING}" ;;
     esac
     if [ -z "${2:-}" ]; then
         e2e_wait_until "another client's copy of \"$1\"" wc_clipboard_is "$1"
@@ -472,17 +469,6 @@ wc_offer_only() {
         >"$WC_RUN/offer.out" 2>&1 &
     WC_COPY_PID=$!
     e2e_wait_until "another client's offer of \"$text\" as $*" grep -q ready "$WC_RUN/offer.out"
-}
-
-# An X11 program (through XWayland) takes the clipboard, offering the one target.
-wc_copy_x11() {
-    wc_end_other_copy
-    local env
-    mapfile -t env < <(wc_x11_env)
-    printf '%s' "$1" >"$WC_RUN/x11.text"
-    "${WC_AS_USER[@]}" "${WC_ENV[@]}" "${env[@]}" xclip -selection clipboard -quiet -t "$2" \
-        -i "$WC_RUN/x11.text" >/dev/null 2>&1 &
-    WC_COPY_PID=$!
 }
 
 wc_end_other_copy() {

@@ -1,15 +1,13 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Types keys into mutter through its remote desktop interface on the session bus, and reads and
-takes the clipboard there as another program: the end-to-end tests' keyboard and clipboard peer
-on mutter, which offers no clipboard manager protocol. Reads one command a line from standard
+"""Types keys into mutter through its remote desktop interface on the session bus, and reads the
+clipboard there as another program: the end-to-end tests' keyboard and clipboard reader on
+mutter, which offers no clipboard manager protocol. Reads one command a line from standard
 input and answers each with one line, "ok" and what was asked for, once mutter has taken it:
   type TEXT        types the text's characters (US layout)
   key A+B+...      presses the named keys in order and releases them in reverse (ctrl+c, Return)
   types            the clipboard's types, one blank between them
   read TYPE        the clipboard's data of that type, in base64
-  copy TYPE TEXT   takes the clipboard with the text offered as that one type ("-": as plain
-                   text under text/plain;charset=utf-8 and text/plain)
 The session lives as long as this program: mutter ends it when its creator leaves the bus.
 """
 import base64
@@ -60,25 +58,13 @@ class Peer:
         path = desktop.CreateSession()
         self.session = dbus.Interface(bus.get_object(SERVICE, path), SERVICE + ".Session")
         self.session.connect_to_signal("SelectionOwnerChanged", self.owner_changed)
-        self.session.connect_to_signal("SelectionTransfer", self.transfer)
         self.session.Start()
         self.session.EnableClipboard(dbus.Dictionary({}, signature="sv"))
         self.types = []
-        self.owner = False
-        self.offered = b""
 
     def owner_changed(self, options):
-        # While this session owns the clipboard, it is told nothing else and cannot read it.
-        self.owner = bool(options.get("session-is-owner", False))
-        if not self.owner:
-            types = options.get("mime-types", ([],))
-            self.types = [str(t) for t in types[0]]  # a structure holding the list
-
-    def transfer(self, mime_type, serial):
-        fd = self.session.SelectionWrite(serial).take()
-        with os.fdopen(fd, "wb") as out:
-            out.write(self.offered)
-        self.session.SelectionWriteDone(serial, True)
+        types = options.get("mime-types", ([],))
+        self.types = [str(t) for t in types[0]]  # a structure holding the list
 
     def press(self, sym, down):
         self.session.NotifyKeyboardKeysym(dbus.UInt32(sym), dbus.Boolean(down))
@@ -99,20 +85,8 @@ class Peer:
             return ""
         if command == "types":
             return " ".join(self.types)
-        if command == "read" and self.owner:
-            if argument not in self.types:
-                raise KeyError(argument)
-            return base64.b64encode(self.offered).decode()
         if command == "read":
             return base64.b64encode(read_all(self.session.SelectionRead(argument).take())).decode()
-        if command == "copy":
-            mime_type, _, text = argument.partition(" ")
-            types = ["text/plain;charset=utf-8", "text/plain"] if mime_type == "-" else [mime_type]
-            self.offered = text.encode()
-            self.types = types
-            listed = dbus.Struct((dbus.Array(types, "s"),), signature="as")
-            self.session.SetSelection(dbus.Dictionary({"mime-types": listed}, signature="sv"))
-            return ""
         raise KeyError(command)
 
 
