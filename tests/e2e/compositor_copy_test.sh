@@ -20,10 +20,12 @@ readonly compositor=$1 caption=$(basename "$2")
 # is told nothing: the program reports such a copy as refused, and leaves the clipboard alone.
 # KWin refuses a copy after the focus left, but at times shows it to clipboard managers as taken
 # first and puts the other client's selection back a moment later: the program, which asks as a
-# clipboard manager there, then reports nothing ("either").
-declare -A stale_serial=([kwin]=takes [mutter]=refuses [cage]=refuses)
-declare -A focus_gone=([kwin]=refuses [mutter]=refuses [cage]=takes)
-declare -A focus_gone_report=([kwin]=either [mutter]=refuses [cage]=refuses)
+# clipboard manager there, then reports nothing ("either"). mutter refuses both late copies,
+# except at times on a loaded machine, where it takes them (its focus change comes after the
+# copy): the program's report must then match the clipboard.
+declare -A stale_serial=([kwin]=takes [mutter]=either [cage]=refuses)
+declare -A focus_gone=([kwin]=refuses [mutter]=either [cage]=takes)
+declare -A focus_gone_report=([kwin]=either [mutter]=either [cage]=refuses)
 # What the program's own paste gives after a refused copy: the other client's text at the caret.
 # On mutter the other client (wl-copy, without the clipboard manager protocol) takes the keyboard
 # focus for its copy, so that the late copy comes after the focus left as well: the program keeps
@@ -99,7 +101,9 @@ outcome=$(wc_copy_verdict "$caption")
 echo "the program's report of the copy with the keyboard focus gone: $WC_NAME $outcome it"
 [ "${focus_gone_report[$compositor]}" = either ] ||
     e2e_expect "the program's report" "${focus_gone_report[$compositor]}" "$outcome"
-if [ "${focus_gone[$compositor]}" = refuses ]; then
+taken=${focus_gone[$compositor]}
+[ "$taken" = either ] && taken=$outcome
+if [ "$taken" = refuses ]; then
     # A moment later on KWin.
     e2e_wait_until "the clipboard to hold \"$before\" after the copy $WC_NAME refused" \
         wc_clipboard_is "$before"
