@@ -13,7 +13,7 @@ class QMimeData;
 bool SetSystemClipboard(QMimeData* data);
 
 // Starts what SetSystemClipboard needs to tell a copy taken from a refused one, before any window
-// has the keyboard focus: on Wayland without the clipboard manager protocol, a data device of the
-// program's own, which a compositor (mutter) tells of new selections only when the device was
-// there before the focus came. Without it the first copy makes the device.
+// has the keyboard focus: on Wayland, a keyboard and (without the clipboard manager protocol) a
+// data device of the program's own, which must be there before the focus comes. Without it the
+// first copy makes them.
 void WatchClipboardOwner();

@@ -5,6 +5,7 @@
 #include <wlr-data-control-unstable-v1-client-protocol.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -61,6 +62,9 @@ struct Globals {
     wl_registry* registry = nullptr;
     zwlr_data_control_manager_v1* dataControl = nullptr;
     wl_data_device_manager* dataDevices = nullptr;
+    // GNOME's mutter (known by its gtk_shell1) tells only one data device of a client about each
+    // selection, which a device of the program's own would take from the toolkit's.
+    bool oneDevicePerClient = false;
 
     explicit Globals(wl_display* display);
     ~Globals() {
@@ -88,6 +92,8 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
                std::strcmp(interface, wl_data_device_manager_interface.name) == 0) {
         globals->dataDevices = static_cast<wl_data_device_manager*>(wl_registry_bind(
             registry, name, &wl_data_device_manager_interface, std::min(version, 3u)));
+    } else if (std::strcmp(interface, "gtk_shell1") == 0) {
+        globals->oneDevicePerClient = true;
     }
 }
 
@@ -230,14 +236,19 @@ const wl_keyboard_listener kKeyboardListener = {
 
 // A keyboard and, without data-control, a data device of this client's own, made before any
 // window has the focus: the compositor tells every data device of the client with the keyboard
-// focus about each new selection, but some tell a device made later nothing (mutter) or a new
-// device nothing of the selection it already has (weston).
+// focus about each new selection, but some tell a new device nothing of the selection it already
+// has (weston). mutter tells one device alone, and no device made after the focus came: there the
+// check has no device and tells nothing.
 struct Watch {
     Globals globals;
     wl_keyboard* keyboard = nullptr;
     bool focused = false;
     wl_data_device* device = nullptr;
     CoreOffers told;
+    // The compositor sends the keyboard every key and the device every selection; what the
+    // toolkit has read of them is handled now and then, so that it does not pile up between
+    // copies.
+    QTimer drain;
 
     Watch(wl_display* display, wl_seat* seat);
     ~Watch() {
@@ -281,10 +292,16 @@ Watch::Watch(wl_display* display, wl_seat* seat) : globals(display) {
     keyboard = wl_seat_get_keyboard(wrapper);
     wl_proxy_wrapper_destroy(wrapper);
     wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focused);
-    if (!globals.dataControl && globals.dataDevices) {
+    if (!globals.dataControl && globals.dataDevices && !globals.oneDevicePerClient) {
         device = wl_data_device_manager_get_data_device(globals.dataDevices, seat);
         wl_data_device_add_listener(device, &kCoreDeviceListener, &told);
     }
+    drain.setInterval(5000);
+    QObject::connect(&drain, &QTimer::timeout, [this, display] {
+        wl_display_dispatch_queue_pending(display, globals.queue);
+        Forget();
+    });
+    drain.start();
 }
 
 std::unique_ptr<Watch> g_watch;

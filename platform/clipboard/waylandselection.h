@@ -23,9 +23,10 @@ struct WaylandSelection {
 
 // Asked on an event queue of its own, through a keyboard and devices of its own, so the toolkit's
 // listeners see nothing of it: as a clipboard manager asks (wlr data-control: sway, KWin) where the
-// compositor offers that, else through the core protocol (GNOME's mutter, weston, cage), where the
+// compositor offers that, else through the core protocol (weston, cage), where the
 // compositor tells only the client with the keyboard focus of each new selection, so that without
 // the focus `offers` is false whatever the compositor did. Empty when the compositor offers
-// neither protocol or the connection fails.
+// neither protocol, when it is GNOME's mutter (which tells one data device of a client alone, the
+// toolkit's), or the connection fails.
 std::optional<WaylandSelection> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
                                                        std::string_view mimeType);

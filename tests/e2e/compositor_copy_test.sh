@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# On a real Wayland compositor (kwin, mutter, cage: the first argument), as a native
+# On a real Wayland compositor (kwin, cage: the first argument), as a native
 # client: Ctrl+C puts the text as markup on the clipboard for other clients, and two late copies
 # come out as the compositor decides, the program's report with them. A late copy is refused by a
 # compositor that checks it: the program reports "Cannot open clipboard.", every client's
@@ -20,18 +20,12 @@ readonly compositor=$1 caption=$(basename "$2")
 # is told nothing: the program reports such a copy as refused, and leaves the clipboard alone.
 # KWin refuses a copy after the focus left, but at times shows it to clipboard managers as taken
 # first and puts the other client's selection back a moment later: the program, which asks as a
-# clipboard manager there, then reports nothing ("either"). mutter refuses both late copies,
-# except at times on a loaded machine, where it takes them (its focus change comes after the
-# copy): the program's report must then match the clipboard.
-declare -A stale_serial=([kwin]=takes [mutter]=either [cage]=refuses)
-declare -A focus_gone=([kwin]=refuses [mutter]=either [cage]=takes)
-declare -A focus_gone_report=([kwin]=either [mutter]=either [cage]=refuses)
+# clipboard manager there, then reports nothing ("either").
+declare -A stale_serial=([kwin]=takes [cage]=refuses)
+declare -A focus_gone=([kwin]=refuses [cage]=takes)
+declare -A focus_gone_report=([kwin]=either [cage]=refuses)
 # What the program's own paste gives after a refused copy: the other client's text at the caret.
-# On mutter the other client (wl-copy, without the clipboard manager protocol) takes the keyboard
-# focus for its copy, so that the late copy comes after the focus left as well: the program keeps
-# the clipboard alone, and its paste right after the message gives nothing, never the refused
-# copy.
-declare -A own_paste=([kwin]=abcother [mutter]=abc [cage]=abcother)
+declare -A own_paste=([kwin]=abcother [cage]=abcother)
 
 wc_start "$compositor"
 wc_start_app "$2"
