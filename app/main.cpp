@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/application/application.h"
-#include "platform/commandline/commandline.h"
 #include "platform/clipboard/selectionowner.h"
+#include "platform/commandline/commandline.h"
 #include "platform/display/display.h"
 #include "ui/Unit1.h"
 
