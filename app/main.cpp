@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program's entry: it answers the command line (platform/commandline), checks that a window
-// can be shown at all (platform/display), then leaves everything to the application and the main
-// form (platform/application, ui/Unit1).
+// can be shown at all (platform/display), starts watching the clipboard before any window can
+// have the keyboard focus (platform/clipboard), then leaves everything to the application and the
+// main form (platform/application, ui/Unit1).
 
 #include <cstdio>
 #include <string>
 
 #include "platform/application/application.h"
+#include "platform/clipboard/selectionowner.h"
 #include "platform/commandline/commandline.h"
 #include "platform/display/display.h"
 #include "ui/Unit1.h"
@@ -35,6 +37,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     TApplication application(argc, argv);
+    WatchClipboardOwner();
     Application->Initialize();
     Application->CreateForm(Form1);
     return Application->Run();

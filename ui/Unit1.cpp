@@ -109,11 +109,19 @@ void TForm1::btnCopyClick(QObject* /*Sender*/) {
     }
     const int length = RichEdit->GetTextLen();
     const char separator = TApplication::DecimalSeparator();
-    const std::string markup = EncodeChatMarkup(
-        text, length,
-        [this](int position, int cellLength) { return GetColorAt(position, cellLength); },
-        separator);
-    Clipboard().SetAsText(markup);
+    // The walk over the cells moves the selection; a copy that fails leaves it as the user had
+    // it.
+    const TRichEdit::SavedSelection before = RichEdit->SaveSelection();
+    try {
+        const std::string markup = EncodeChatMarkup(
+            text, length,
+            [this](int position, int cellLength) { return GetColorAt(position, cellLength); },
+            separator);
+        Clipboard().SetAsText(markup);
+    } catch (...) {
+        RichEdit->RestoreSelection(before);
+        throw;
+    }
     RichEdit->SetSelStart(0);
     RichEdit->SetSelLength(length);
     RichEdit->SetFocus();

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/clipboard/waylandselection.h"
 
@@ -58,31 +59,58 @@ void KeepUntilReplaced(QMimeData* data) {
     }
 }
 
-// A compositor drops a selection request whose input serial is superseded without telling the
-// source, and Qt then goes on taking itself for the owner. A type that only this copy offers
-// shows whether the compositor's selection is ours.
+struct WaylandSeat {
+    wl_display* display;
+    wl_seat* seat;
+};
+
+std::optional<WaylandSeat> CurrentWaylandSeat() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native) {
+        return std::nullopt;
+    }
+    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    auto* seat = static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"));
+    if (!display || !seat) {
+        return std::nullopt;
+    }
+    return WaylandSeat{display, seat};
+}
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// A compositor drops a selection request whose input serial is superseded, or that comes after
+// the keyboard focus left, without telling the source, and Qt then goes on taking itself for the
+// owner. A type that only this copy offers shows whether the compositor's selection is ours.
 bool SetWaylandClipboard(QClipboard* clipboard, QMimeData* data) {
     const QByteArray mark =
         "application/x-chatcolor-copy;id=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     data->setData(QString::fromLatin1(mark), QByteArray("1"));
+    const std::optional<WaylandSeat> wayland = CurrentWaylandSeat();
+    const bool checked = wayland && WaylandSelectionBeforeSet(wayland->display, wayland->seat);
     clipboard->setMimeData(data, QClipboard::Clipboard);
     KeepUntilReplaced(data);
     if (!clipboard->ownsClipboard()) {
         return false;
     }
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
-    auto* seat = static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"));
-    const std::optional<bool> ours =
-        WaylandSelectionOffers(display, seat, std::string_view(mark.data(), mark.size()));
-    if (ours.value_or(true)) {
+    const std::optional<WaylandSelection> selection =
+        checked ? WaylandSelectionOffers(wayland->display, wayland->seat,
+                                         std::string_view(mark.data(), mark.size()))
+                : std::nullopt;
+    if (!selection || selection->offers) {
         return true;
     }
     // Qt would serve the refused data to our own paste while it keeps its source. Clearing sends
     // the same superseded serial, which the compositor refuses as well, so nobody else's
-    // clipboard is touched.
-    clipboard->clear(QClipboard::Clipboard);
-    KeepUntilReplaced(nullptr);
+    // clipboard is touched. Without the keyboard focus a clear could empty the clipboard (KWin
+    // takes it; weston and wlroots, which take a copy without the focus too, then do not tell
+    // whether they took it): Qt keeps its source then, and our own paste may give the copy.
+    if (selection->focused) {
+        clipboard->clear(QClipboard::Clipboard);
+        KeepUntilReplaced(nullptr);
+    }
     return false;
 }
 
@@ -94,7 +122,7 @@ bool SetSystemClipboard(QMimeData* data) {
     if (platform == QLatin1String("xcb")) {
         return SetX11Clipboard(clipboard, data);
     }
-    if (platform.startsWith(QLatin1String("wayland"))) {
+    if (OnWayland()) {
         return SetWaylandClipboard(clipboard, data);
     }
     clipboard->setMimeData(data, QClipboard::Clipboard);
@@ -103,4 +131,13 @@ bool SetSystemClipboard(QMimeData* data) {
         return true;
     }
     return clipboard->ownsClipboard();
+}
+
+void WatchClipboardOwner() {
+    if (!OnWayland()) {
+        return;
+    }
+    if (const std::optional<WaylandSeat> wayland = CurrentWaylandSeat()) {
+        WaylandSelectionBeforeSet(wayland->display, wayland->seat);
+    }
 }

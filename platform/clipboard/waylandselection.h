@@ -10,9 +10,23 @@
 struct wl_display;
 struct wl_seat;
 
-// Whether the seat's clipboard selection, as the compositor holds it once every request sent so
-// far has been handled, is offered with `mimeType` among its types. Asked as a clipboard manager
-// asks (wlr data-control) on an event queue of its own, so the toolkit's listeners see nothing of
-// it. Empty when the compositor offers no data-control or the connection fails.
-std::optional<bool> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
-                                           std::string_view mimeType);
+// Prepares the check below before the toolkit sets the selection; false when the connection
+// fails. What the check needs is kept until the application goes.
+bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat);
+
+// What the compositor holds as the clipboard's selection once every request sent so far has been
+// handled.
+struct WaylandSelection {
+    bool offers = false;   // the selection is offered with the type asked about
+    bool focused = false;  // this client had the keyboard focus then
+};
+
+// Asked on an event queue of its own, through a keyboard and devices of its own, so the toolkit's
+// listeners see nothing of it: as a clipboard manager asks (wlr data-control: sway, KWin) where the
+// compositor offers that, else through the core protocol (weston, cage), where the
+// compositor tells only the client with the keyboard focus of each new selection, so that without
+// the focus `offers` is false whatever the compositor did. Empty when the compositor offers
+// neither protocol, when it is GNOME's mutter (which tells one data device of a client alone, the
+// toolkit's), or the connection fails.
+std::optional<WaylandSelection> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
+                                                       std::string_view mimeType);

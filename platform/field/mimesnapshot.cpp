@@ -2,9 +2,33 @@
 #include "platform/field/mimesnapshot.h"
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
 
 namespace field {
 namespace {
+
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+
+// The names of plain text, the ones that say UTF-8 first. Qt decodes its two MIME names itself
+// (on X11 as the target the peer chose says); the X11 names come raw from Wayland peers.
+const QStringList kTextForms = {kUtf8Text, QStringLiteral("UTF8_STRING"), kPlainText,
+                                QStringLiteral("TEXT"), QStringLiteral("STRING")};
+
+bool DecodedByQt(const QString& form) {
+    return form == kUtf8Text || form == kPlainText;
+}
+
+// UTF8_STRING is UTF-8. TEXT and STRING are Latin-1 on X11, but Wayland programs often serve
+// the same UTF-8 under every name; Latin-1 text is hardly ever valid UTF-8.
+QString DecodeRawText(const QString& form, const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (form == QLatin1String("UTF8_STRING") || !utf8.hasError()) {
+        return text;
+    }
+    return QString::fromLatin1(bytes);
+}
 
 // Reads a format from another QMimeData as it would answer its own accessors, types and all.
 struct SourceReader : QMimeData {
@@ -15,10 +39,43 @@ struct SourceReader : QMimeData {
 
 }  // namespace
 
-MimeSnapshot::MimeSnapshot(const QMimeData& source)
-    : source_(&source), formats_(source.formats()) {}
+MimeSnapshot::MimeSnapshot(const QMimeData& source) : source_(&source), formats_(source.formats()) {
+    for (const QString& form : kTextForms) {
+        if (formats_.contains(form)) {
+            textForms_ << form;
+        }
+    }
+    if (!textForms_.isEmpty() && !formats_.contains(kPlainText)) {
+        formats_ << kPlainText;
+    }
+}
 
 QVariant MimeSnapshot::retrieveData(const QString& mimeType, QMetaType type) const {
+    if (mimeType == kPlainText || mimeType == kUtf8Text) {
+        return Text();
+    }
+    return Read(mimeType, type);
+}
+
+QVariant MimeSnapshot::Text() const {
+    for (const QString& form : textForms_) {
+        const bool byQt = DecodedByQt(form);
+        const QVariant data =
+            Read(form, byQt ? QMetaType::fromType<QString>() : QMetaType::fromType<QByteArray>());
+        if (data.isNull()) {
+            continue;
+        }
+        const QString text = data.metaType() == QMetaType::fromType<QString>() || byQt
+                                 ? data.toString()
+                                 : DecodeRawText(form, data.toByteArray());
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return {};
+}
+
+QVariant MimeSnapshot::Read(const QString& mimeType, QMetaType type) const {
     if (const auto it = read_.constFind(mimeType); it != read_.constEnd()) {
         return *it;  // QMimeData converts it to the type asked for
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Decides how often the source of a paste or a drop is asked for its data; what the data means is
-// left to incomingtext.
+// Decides how often the source of a paste or a drop is asked for its data, and which of the names
+// other programs give plain text it is read under; what the data means is left to incomingtext.
 
 #include <QHash>
 #include <QMetaType>
@@ -20,6 +20,12 @@ namespace field {
 // and Qt asks again each time the list of formats or a format's data is wanted. A snapshot asks
 // for the list of formats once, for each format's data once, and after a request that brought
 // nothing after a wait asks nothing more: one wait at most for a peer that never answers.
+//
+// Plain text comes under several names: text/plain;charset=utf-8, UTF8_STRING, text/plain, TEXT
+// and STRING. On Wayland a peer's types come as it offers them (GNOME offers an X11 program's
+// text as text/plain;charset=utf-8 and UTF8_STRING alone), and Qt reads text/plain alone. A
+// snapshot that holds text under any of these names answers as text/plain, read from the first
+// name offered in that order that brings any text.
 class MimeSnapshot : public QMimeData {
     Q_OBJECT
   public:
@@ -37,7 +43,12 @@ class MimeSnapshot : public QMimeData {
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
   private:
+    // The source's data of one format, read once.
+    QVariant Read(const QString& mimeType, QMetaType type) const;
+    QVariant Text() const;
+
     const QMimeData* source_;
+    QStringList textForms_;  // the names of plain text the source offers, in the order read
     QStringList formats_;
     mutable QHash<QString, QVariant> read_;
     mutable bool unanswered_ = false;

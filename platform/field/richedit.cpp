@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QMimeData>
 #include <QPalette>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -218,6 +219,25 @@ void TRichEdit::ShowSelectionFromCode() {
     if (selection->scrollToCaret) {
         ensureCursorVisible();
     }
+}
+
+TRichEdit::SavedSelection TRichEdit::SaveSelection() const {
+    EndComposition();
+    return {textCursor(),
+            selectionFromCode_.Get(),
+            pendingFormat_,
+            {horizontalScrollBar()->value(), verticalScrollBar()->value()}};
+}
+
+void TRichEdit::RestoreSelection(const SavedSelection& saved) {
+    selectionFromCode_.Drop();
+    setTextCursor(saved.cursor);
+    if (saved.fromCode) {
+        SetSelectionFromCode(saved.fromCode->range, saved.fromCode->scrollToCaret);
+    }
+    pendingFormat_ = saved.typingFormat;
+    horizontalScrollBar()->setValue(saved.scroll.x());
+    verticalScrollBar()->setValue(saved.scroll.y());
 }
 
 TColor TRichEdit::SelAttributesColor() const {

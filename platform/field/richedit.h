@@ -7,6 +7,7 @@
 // here. Byte positions are bytepositions', the selection set from code deferredselection's, the
 // running composition composition's, the colour of pasted text incomingtext's.
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
@@ -73,6 +74,18 @@ class TRichEdit : public QTextEdit {
     void SetSelStart(int start);
     int SelLength() const;
     void SetSelLength(int length);
+
+    // The selection as the user left it, with the colour set for the text typed next and the
+    // view's scroll position: what a command that moves the selection as it works puts back
+    // when it fails.
+    struct SavedSelection {
+        QTextCursor cursor;
+        std::optional<field::DeferredSelection::Pending> fromCode;
+        std::optional<QTextCharFormat> typingFormat;
+        QPoint scroll;
+    };
+    SavedSelection SaveSelection() const;
+    void RestoreSelection(const SavedSelection& saved);
 
     // The text colour of the selection: clWindowText when its format has the automatic colour,
     // else the plain colour. A selection whose characters differ reports its first character, a

@@ -3,11 +3,16 @@
 """Makes the X server refuse the focused program's next copy, for certain.
 
 Grabs the server, so that only this client's requests are handled; sends Ctrl+C with XTEST;
-waits while the program handles the key and asks for the clipboard with the key's time (its
-request waits for the grab); takes the clipboard at the current, later time; releases the
-server. The program's request then comes too late. Prints "ready" and serves TEXT until it loses
-the clipboard.
+waits until the program, handling the key, has asked for the clipboard with the key's time and
+waits for the server's answer (its main thread waits for a reply inside SetSystemClipboard, as
+gdb sees it); takes the clipboard at the current, later time; releases the server. The program's request
+then comes too late. Prints "ready" and serves TEXT until it loses the clipboard.
+
+Waiting for the program's request matters: had the program not read the key before the
+clipboard changed hands, it would learn the newer time from the change's notice and ask with
+that, and its copy would win.
 """
+import subprocess
 import sys
 import time
 
@@ -23,6 +28,27 @@ def send_ctrl_c(d):
                       (X.KeyRelease, ctrl)):
         xtest.fake_input(d, kind, key)
     d.sync()
+
+
+def main_thread_stack(pid):
+    return subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread 1", "-ex", "bt"],
+                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True).stdout
+
+
+def wait_for_copy(pid, seconds=60):
+    """Waits, holding the grab, until the program's copy waits for the server. A program that
+    waits for the server for anything else first cannot come to the key while the grab lasts."""
+    deadline = time.monotonic() + seconds
+    while True:
+        stack = main_thread_stack(pid)
+        if "xcb_wait_for_reply" in stack:
+            if "SetSystemClipboard" in stack:
+                return
+            sys.exit("the program waits for the server before it comes to the key:\n" + stack)
+        if time.monotonic() > deadline:
+            sys.exit("the program did not ask for the clipboard within %d s" % seconds)
+        time.sleep(0.1)
 
 
 def serve(d, window, text):
@@ -49,13 +75,13 @@ def serve(d, window, text):
 
 
 def main():
-    text = sys.argv[1].encode()
+    text, pid = sys.argv[1].encode(), int(sys.argv[2])
     d = display.Display()
     window = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
     clipboard = d.intern_atom("CLIPBOARD")
     d.grab_server()
     send_ctrl_c(d)
-    time.sleep(2)
+    wait_for_copy(pid)
     window.set_selection_owner(clipboard, X.CurrentTime)
     d.ungrab_server()
     d.sync()

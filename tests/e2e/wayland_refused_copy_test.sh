@@ -24,11 +24,11 @@ e2e_expect "clipboard after the refused copy" "other" "$(wl_clipboard)"
 
 wl_type -k Return
 wl_wait_focused "$E2E_MAIN_CAPTION"
-# The caret is left before the last cell: the paste lands there.
+# The caret is where typing left it: the paste lands at the end.
 wl_type -M ctrl v -m ctrl
 wl_type -M ctrl c -m ctrl
 wl_wait_clipboard_changed other
-e2e_expect "text after pasting what the other client offers" "abotherc" \
+e2e_expect "text after pasting what the other client offers" "abcother" \
     "$(wl_clipboard | sed -E 's/\[charname:([^;]*);[^]]*\]/\1/g')"
 
 wl_close_app

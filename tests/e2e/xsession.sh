@@ -122,14 +122,20 @@ e2e_start_display() {
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
-    openbox >/dev/null 2>&1 &
+    openbox >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     trap e2e_stop EXIT
     e2e_wait_until "the window manager to take the screen" e2e_window_manager_runs
 }
 
+# Fails until the window manager has taken the screen, saying whether it still runs and what it
+# has said.
 e2e_window_manager_runs() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    local state="runs"
+    e2e_process_gone "$E2E_WM_PID" >/dev/null && state="has ended"
+    echo "openbox $state; it said: $(tr '\n' ' ' <"$E2E_TMP/openbox.log")"
+    return 1
 }
 
 e2e_stop() {

@@ -54,6 +54,10 @@ using Answers = QMap<QString, QByteArray>;
 
 const QString kHtml = QStringLiteral("text/html");
 const QString kPlain = QStringLiteral("text/plain");
+const QString kUtf8 = QStringLiteral("text/plain;charset=utf-8");
+const QString kUtf8String = QStringLiteral("UTF8_STRING");
+const QString kText = QStringLiteral("TEXT");
+const QString kString = QStringLiteral("STRING");
 
 }  // namespace
 
@@ -82,6 +86,36 @@ class MimeReadsTest : public QObject {
         QTest::newRow("HTML answered empty: then the text")
             << QStringList{kHtml, kPlain} << Answers{{kHtml, ""}, {kPlain, "gh"}} << "gh"
             << QStringList{kHtml, kPlain};
+        // Each name other programs give plain text, offered alone, as Wayland peers offer their
+        // types unchanged.
+        for (const QString& form : {kUtf8, kUtf8String, kText, kString}) {
+            QTest::addRow("only %s", qPrintable(form))
+                << QStringList{form} << Answers{{form, "ab"}} << "ab" << QStringList{form};
+        }
+        QTest::newRow("text of an X11 program on GNOME: the UTF-8 form alone")
+            << QStringList{kUtf8, kUtf8String, QStringLiteral("TARGETS")}
+            << Answers{{kUtf8, "\xEC\x95\x88\xEB\x85\x95"}, {kUtf8String, "x"}} << "안녕"
+            << QStringList{kUtf8};
+        QTest::newRow("every form: the first")
+            << QStringList{kString, kText, kPlain, kUtf8String, kUtf8}
+            << Answers{{kString, "s"},
+                       {kText, "t"},
+                       {kPlain, "p"},
+                       {kUtf8String, "u"},
+                       {kUtf8, "cd"}}
+            << "cd" << QStringList{kUtf8};
+        QTest::newRow("a form answered empty: the next one")
+            << QStringList{kUtf8, kUtf8String, kString}
+            << Answers{{kUtf8, ""}, {kUtf8String, ""}, {kString, "ef"}} << "ef"
+            << QStringList{kString, kUtf8String, kUtf8};
+        // X11's names of text in Latin-1, which Wayland peers often fill with UTF-8.
+        QTest::newRow("STRING in Latin-1")
+            << QStringList{kString} << Answers{{kString, "\xA7"}} << "§" << QStringList{kString};
+        QTest::newRow("TEXT in UTF-8")
+            << QStringList{kText} << Answers{{kText, "\xC2\xA7"}} << "§" << QStringList{kText};
+        QTest::newRow("HTML without text: then the UTF-8 form")
+            << QStringList{kHtml, kUtf8} << Answers{{kHtml, "<img src=a.png>"}, {kUtf8, "gh"}}
+            << "gh" << QStringList{kHtml, kUtf8};
         QTest::newRow("no formats known: nothing read")
             << QStringList() << Answers{} << "" << QStringList();
         QTest::newRow("formats but no answer: one read")

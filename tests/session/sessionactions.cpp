@@ -428,12 +428,10 @@ void Session::ModelCopy(bool failing) {
     if (fieldModel_.cells.empty()) {
         return;
     }
-    const int last = fieldModel_.Size() - 1;
     if (failing) {
         expectedExceptions_ << QStringLiteral("Cannot open clipboard.");
-        // The walk stops after its last colour query: an empty selection before the last cell.
-        fieldModel_.Select(last, last);
-        fieldModel_.pending.reset();
+        // The selection, its direction and the colour set for the next typed text stay as they
+        // were; the walk gave the field the focus.
         focus_ = Focus::Field;
         return;
     }

@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/ui/formfixture.h"
 
 // The copy command: the field's whole text as chat markup on the clipboard.
@@ -182,23 +185,80 @@ class CopyTest : public QObject {
         QCOMPARE(data->formats(), QStringList{"text/plain"});
     }
 
-    void failingClipboardIsReportedAndTheTextIsNotSelected() {
+    // Byte positions of "ab안" by character.
+    static int ByteOf(int character) { return character <= 2 ? character : 4; }
+
+    // How the user left the field before a copy the clipboard refuses: the keys after typing
+    // "ab안" (Left moves, Shift+Left selects backwards), whether a colour is then chosen with
+    // nothing selected, and the field's cursor as anchor and position in characters.
+    void failedCopyLeavesTheSelectionAndTheCaretAsTheyWere_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("typingColour");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::newRow("caret at the end") << "" << false << 3 << 3;
+        QTest::newRow("caret inside") << "<" << false << 2 << 2;
+        QTest::newRow("selected backwards") << "{{" << false << 3 << 1;
+        QTest::newRow("a colour for the text typed next") << "<<" << true << 1 << 1;
+    }
+    void failedCopyLeavesTheSelectionAndTheCaretAsTheyWere() {
+        QFETCH(QString, keys);
+        QFETCH(bool, typingColour);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
         QGuiApplication::clipboard()->setText("before");
         RecordingClipboard clipboard;
         clipboard.failing = true;
         Field()->setFocus();
         TypeText(Field(), "ab안");
+        for (const QChar key : keys) {
+            QTest::keyClick(Field(), Qt::Key_Left,
+                            key == u'{' ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        if (typingColour) {
+            Form1->ColorBox->SetSelected(clRed);
+            Form1->ColorBoxChange(Form1->ColorBox);
+        }
         Form1->btnCopy->click();
         QCOMPARE(ShownExceptions(), QStringList{"Cannot open clipboard."});
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
-        // Left where the walk ended: an empty selection at the start of the last cell.
-        QCOMPARE(Field()->SelStart(), 2);
-        QCOMPARE(Field()->SelLength(), 0);
         QCOMPARE(QApplication::focusWidget(), Field());
-        // The window goes on working.
+        QCOMPARE(Field()->SelStart(), ByteOf(std::min(anchor, position)));
+        QCOMPARE(Field()->SelLength(), ByteOf(std::max(anchor, position)) - Field()->SelStart());
+        QCoreApplication::processEvents();  // whatever the program left for the widget
+        QCOMPARE(Field()->textCursor().anchor(), anchor);
+        QCOMPARE(Field()->textCursor().position(), position);
+        // What is typed next lands where it would have, in the colour it would have taken.
         clipboard.failing = false;
+        TypeText(Field(), "x");
         Form1->btnCopy->click();
         QCOMPARE(clipboard.writes.size(), size_t{1});
+        const QString expected =
+            QString("ab안").replace(std::min(anchor, position), std::abs(anchor - position), "x");
+        QCOMPARE(Field()->toPlainText(), expected);
+        if (typingColour) {
+            QCOMPARE(QByteArray::fromStdString(clipboard.writes[0]),
+                     QByteArray("[charname:a;0 0 0][charname:x;1 0 0][charname:b\xBE\xC8;0 0 0]"));
+        }
+    }
+
+    // A field that cannot take the focus stops the walk at its first cell; the user's selection
+    // stays all the same.
+    void refusedFocusLeavesTheSelectionAsItWas() {
+        RecordingClipboard clipboard;
+        Field()->setFocus();
+        TypeText(Field(), "abc");
+        QTest::keyClick(Field(), Qt::Key_Left, Qt::ShiftModifier);
+        Form1->ColorBox->setFocus();
+        Field()->setEnabled(false);
+        Form1->btnCopy->click();
+        Field()->setEnabled(true);
+        QCOMPARE(ShownExceptions(), QStringList{"Cannot focus a disabled or invisible window."});
+        QVERIFY(clipboard.writes.empty());
+        QCOMPARE(Field()->SelStart(), 2);
+        QCOMPARE(Field()->SelLength(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(Field()->textCursor().anchor(), 3);
     }
 };
 
