@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "markup/textforms.h"
+
 namespace {
 
 const std::array<ColorEntry, 16>& StandardColors() {
@@ -46,6 +48,15 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 }  // namespace
+
+std::string LabelOfColor(TColor color) {
+    for (const ColorEntry& entry : StandardColors()) {
+        if (entry.color == color) {
+            return entry.label;
+        }
+    }
+    return ColorCaption(color);
+}
 
 void ColorList::FillStandardColors() {
     entries_.assign(StandardColors().begin(), StandardColors().end());

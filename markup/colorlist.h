@@ -19,6 +19,11 @@ struct ColorEntry {
     TColor color;
 };
 
+// The label a colour takes in the list when the program adds it: a standard colour's name
+// ("Red"), any other colour's caption ("255,128,0"). A system colour gives the caption of its
+// low bytes, as ColorCaption does.
+std::string LabelOfColor(TColor color);
+
 class ColorList {
   public:
     // Empties the list, appends the 16 standard colours, and selects by the requested colour.

@@ -32,6 +32,9 @@ test_packages=(
     # private session bus, and GSettings for ibus-hangul's settings
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6 ibus ibus-hangul dbus-daemon dbus-x11
     dconf-service dconf-gsettings-backend libglib2.0-bin
+    # accessibility through AT-SPI in the end-to-end tests: its bus and registry, and the client
+    # library a screen reader uses
+    at-spi2-core python3-pyatspi
     # end-to-end tests on the other Wayland compositors: KWin, mutter and cage with XWayland,
     # KWin's fake-input protocol for its keyboard, and mutter's remote desktop reached from Python
     kwin-wayland plasma-wayland-protocols mutter cage xwayland python3-dbus python3-gi

@@ -16,6 +16,8 @@
 #include "markup/textforms.h"
 #include "platform/application/focusreturn.h"
 #include "platform/application/qcolorconversion.h"
+#include "platform/application/screenfit.h"
+#include "ui/gradientpreviewaccessible.h"
 
 namespace {
 
@@ -64,6 +66,18 @@ void KeepFirstButtonIcons(QDialogButtonBox& box) {
     }
 }
 
+// Names for screen readers, kept apart from the labels' texts so that their access keys stay out.
+void NameControls(Ui::TGradientDialog& dialog) {
+    dialog.StartColorBox->setAccessibleName(QStringLiteral("시작 색상"));
+    dialog.StartColorButton->setAccessibleName(QStringLiteral("시작 색상 고르기"));
+    dialog.EndColorBox->setAccessibleName(QStringLiteral("끝 색상"));
+    dialog.EndColorButton->setAccessibleName(QStringLiteral("끝 색상 고르기"));
+    dialog.StepsEdit->setAccessibleName(QStringLiteral("단계"));
+    dialog.Preview->setAccessibleName(QStringLiteral("미리 보기"));
+    dialog.ButtonBox->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("확인"));
+    dialog.ButtonBox->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("취소"));
+}
+
 QString CellText(std::string_view bytes) {
     const auto units = codepage::Decode(bytes);
     return units ? QString::fromStdU16String(*units) : QStringLiteral("?");
@@ -75,10 +89,13 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
                                  const TColorDialog& colorDialog, TColor background,
                                  const QFont& font, QWidget* parent)
     : QDialog(parent), line_(std::move(line)), colorDialog_(this) {
+    gradientpreview::InstallAccessibility();
     setupUi(this);
+    NameControls(*this);
     // A dialog of fixed size: a close box, no maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    platform::KeepOnScreen(this);
     KeepFirstButtonIcons(*ButtonBox);
     ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
     ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));

@@ -2,35 +2,13 @@
 #include "platform/application/messagedlg.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/application/focusreturn.h"
+#include "platform/application/screenfit.h"
 
 namespace {
-
-// Qt places a dialog over its parent when it is shown; the message belongs in the middle of
-// the screen, once its final size is known.
-class CentreOnScreen : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // The box settles its size in its own show handling, after this filter sees the event.
-        if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
-            auto* box = static_cast<QWidget*>(watched);
-            if (QScreen* screen = box->screen()) {
-                QRect frame = box->frameGeometry();
-                frame.moveCenter(screen->availableGeometry().center());
-                box->move(frame.topLeft());
-            }
-        }
-        return false;
-    }
-};
 
 int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& message) {
     QMessageBox box(icon, caption, message, QMessageBox::NoButton, QApplication::activeWindow());
@@ -38,8 +16,8 @@ int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& messag
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    CentreOnScreen centre;
-    box.installEventFilter(&centre);
+    // Qt places a dialog over its parent; the message belongs in the middle of the screen.
+    platform::KeepOnScreen(&box, platform::WindowPlace::CentredOnScreen);
     const FocusReturn focusReturn;
     box.exec();
     return mrOk;

@@ -18,6 +18,7 @@
 
 #include "codepage/codepage.h"
 #include "platform/application/eventhandler.h"
+#include "platform/colorbox/colorboxaccessible.h"
 #include "platform/colorbox/colorentry.h"
 
 namespace {
@@ -101,6 +102,7 @@ bool OpensList(const QKeyEvent& event) {
 
 TColorBox::TColorBox(QWidget* parent)
     : QComboBox(parent), tickSource_(SteadyMilliseconds), delegate_(new ColorEntryDelegate(this)) {
+    colorbox::MakeAccessible(*this);
     auto* dropDownStyle = new DropDownListStyle(QApplication::style()->name());
     dropDownStyle->setParent(this);
     setStyle(dropDownStyle);

@@ -10,6 +10,7 @@
 
 #include "platform/application/focusreturn.h"
 #include "platform/application/qcolorconversion.h"
+#include "platform/application/screenfit.h"
 #include "platform/colordialog/colordialogwindow.h"
 
 namespace {
@@ -69,6 +70,8 @@ std::optional<TColorDialog::Picked> TColorDialog::RunWindow() {
     auto window =
         std::make_unique<ColorDialogWindow>(owner ? owner->window() : QApplication::activeWindow());
     const QPointer<ColorDialogWindow> alive(window.get());
+    // Also when it grows by the part for defining custom colours.
+    platform::KeepOnScreen(window.get());
 
     window->SetCustomColors(
         ConvertSlots<ColorDialogWindow::CustomColorSlots>(customColors_, ColorToQColor));

@@ -82,6 +82,13 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
     setTabOrder(greenBox_, blueBox_);
     setTabOrder(blueBox_, addButton_);
 
+    // Names for screen readers, kept apart from the buttons' texts so that their access keys
+    // stay out.
+    defineButton_->setAccessibleName(QStringLiteral("사용자 지정 색 만들기"));
+    okButton_->setAccessibleName(QStringLiteral("확인"));
+    cancelButton_->setAccessibleName(QStringLiteral("취소"));
+    addButton_->setAccessibleName(QStringLiteral("사용자 지정 색에 추가"));
+
     ShowColor(nullptr);
 }
 

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QFrame>
 
-// A framed patch of one colour.
+// A framed patch of one colour; to screen readers a picture described by the colour's label.
 class ColorSwatch : public QFrame {
     Q_OBJECT
   public:

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/huesaturationfield.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
+#include "platform/colordialog/colordialogaccessible.h"
 #include "platform/colordialog/focusframe.h"
 #include "platform/colordialog/hls.h"
 
@@ -32,15 +34,22 @@ QImage PaintSpectrum() {
 
 HueSaturationField::HueSaturationField(QWidget* parent)
     : QWidget(parent), spectrum_(PaintSpectrum()) {
+    colordialog::InstallAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::CrossCursor);
 }
 
 void HueSaturationField::SetHueSaturation(int hue, int saturation) {
+    const bool moved = std::clamp(hue, 0, hls::kHueCount - 1) != hue_ ||
+                       std::clamp(saturation, 0, hls::kScale) != saturation_;
     hue_ = std::clamp(hue, 0, hls::kHueCount - 1);
     saturation_ = std::clamp(saturation, 0, hls::kScale);
     update();
+    if (moved && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QRect HueSaturationField::SpectrumRect() const {

@@ -8,7 +8,8 @@
 #include <QWidget>
 
 // The field of all hues (left to right, 0 to 239) and saturations (240 at the top, 0 at the
-// bottom) at middle luminance, with a cross at the chosen pair. Mouse and arrow keys move it.
+// bottom) at middle luminance, with a cross at the chosen pair. Mouse and arrow keys move it. To
+// screen readers it is a colour chooser that tells the pair in its description.
 class HueSaturationField : public QWidget {
     Q_OBJECT
   public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/colordialog/luminancebar.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/colordialog/colordialogaccessible.h"
 #include "platform/colordialog/focusframe.h"
 #include "platform/colordialog/hls.h"
 
@@ -22,13 +24,16 @@ constexpr int kPageStep = 10;
 }  // namespace
 
 LuminanceBar::LuminanceBar(QWidget* parent) : QWidget(parent) {
+    colordialog::InstallAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     SetValues(0, 0, 0);
 }
 
 void LuminanceBar::SetValues(int hue, int saturation, int luminance) {
+    const int was = luminance_;
     luminance_ = std::clamp(luminance, 0, hls::kScale);
+    TellValue(was);
     if (hue != hue_ || saturation != saturation_ || bar_.isNull()) {
         hue_ = hue;
         saturation_ = saturation;
@@ -81,9 +86,18 @@ void LuminanceBar::PickAt(int y) {
 }
 
 void LuminanceBar::Pick(int luminance) {
+    const int was = luminance_;
     luminance_ = std::clamp(luminance, 0, hls::kScale);
     update();
+    TellValue(was);
     emit Picked(luminance_);
+}
+
+void LuminanceBar::TellValue(int was) {
+    if (luminance_ != was && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, luminance_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LuminanceBar::mousePressEvent(QMouseEvent* event) {

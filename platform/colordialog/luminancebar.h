@@ -8,7 +8,8 @@
 #include <QWidget>
 
 // The bar of luminances (240 at the top, 0 at the bottom) for the chosen hue and saturation,
-// with an arrow beside it at the chosen luminance. Mouse and arrow keys move the arrow.
+// with an arrow beside it at the chosen luminance. Mouse and arrow keys move the arrow. To screen
+// readers it is a slider of the luminance.
 class LuminanceBar : public QWidget {
     Q_OBJECT
   public:
@@ -18,6 +19,8 @@ class LuminanceBar : public QWidget {
     // Repaints the bar for the pair and moves the arrow without raising picked.
     void SetValues(int hue, int saturation, int luminance);
 
+    // Moves the arrow as the user does, raising Picked.
+    void Pick(int luminance);
     // The height in the bar that stands for the luminance.
     int YOf(int luminance) const;
     QSize sizeHint() const override;
@@ -35,7 +38,7 @@ class LuminanceBar : public QWidget {
   private:
     QRect BarRect() const;
     void PickAt(int y);
-    void Pick(int luminance);
+    void TellValue(int was);
 
     int hue_ = -1;
     int saturation_ = -1;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/colordialog/colordialogaccessible.h"
 #include "platform/colordialog/focusframe.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr int kMargin = 3;
 
 SwatchGrid::SwatchGrid(int columns, int rows, QWidget* parent)
     : QWidget(parent), columns_(columns), rows_(rows), cells_(columns * rows) {
+    colordialog::InstallAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -38,6 +40,7 @@ void SwatchGrid::SetColorAt(int index, std::optional<QColor> color) {
     }
     cells_[index] = color ? std::optional<QColor>(color->toRgb()) : std::nullopt;
     update(CellRect(index).adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    TellCellChanged(index, QAccessible::NameChanged);
 }
 
 int SwatchGrid::IndexOf(const QColor& color) const {
@@ -51,11 +54,54 @@ int SwatchGrid::IndexOf(const QColor& color) const {
 }
 
 void SwatchGrid::SetSelectedIndex(int index) {
+    const int was = selected_;
+    const int cursorWas = cursor_;
     selected_ = (index >= 0 && index < Count()) ? index : -1;
     if (selected_ >= 0) {
         cursor_ = selected_;
     }
     update();
+    if (selected_ != was) {
+        TellCellChanged(was, QAccessible::StateChanged);
+        TellCellChanged(selected_, QAccessible::StateChanged);
+    }
+    if (cursor_ != cursorWas) {
+        TellFocusedCell();
+    }
+}
+
+void SwatchGrid::ClickCell(int index) {
+    if (index < 0 || index >= Count()) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    Activate(index);
+}
+
+void SwatchGrid::TellFocusedCell() {
+    if (!hasFocus() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(cursor_);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SwatchGrid::TellCellChanged(int index, QAccessible::Event change) {
+    if (index < 0 || !QAccessible::isActive()) {
+        return;
+    }
+    if (change == QAccessible::StateChanged) {
+        QAccessible::State selected;
+        selected.selected = true;
+        QAccessibleStateChangeEvent event(this, selected);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    QAccessibleEvent event(this, change);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
 }
 
 QRect SwatchGrid::CellRect(int index) const {
@@ -100,8 +146,12 @@ int SwatchGrid::CellAt(QPoint position) const {
 }
 
 void SwatchGrid::Activate(int index) {
+    const bool moved = index != cursor_;
     cursor_ = index;
     update();
+    if (moved) {
+        TellFocusedCell();
+    }
     emit CellActivated(index);
 }
 
@@ -158,6 +208,9 @@ void SwatchGrid::keyPressEvent(QKeyEvent* event) {
 void SwatchGrid::focusInEvent(QFocusEvent* event) {
     update();
     QWidget::focusInEvent(event);
+    // Qt tells screen readers that the grid has the focus once this handler has returned; the
+    // cell the keyboard stands on comes after.
+    QMetaObject::invokeMethod(this, &SwatchGrid::TellFocusedCell, Qt::QueuedConnection);
 }
 
 void SwatchGrid::focusOutEvent(QFocusEvent* event) {

@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// A top-level window of the program. It keeps its designed place and client size, raises
+// A top-level window of the program. It keeps its designed client size, and its designed place
+// while the whole window fits the screen there (else it moves the least onto the screen), raises
 // OnCreate once its description is loaded and OnActivate when it becomes the program's focused
 // form: when one of its controls takes the keyboard focus while no form, or another form, held
 // that role. Dialogs of the program (the message boxes, the colour dialog) do not take the role
@@ -46,6 +47,8 @@ class TForm : public QWidget {
 
     // The form that holds the program's keyboard focus role, if any.
     static TForm* ActiveForm();
+
+    void setVisible(bool visible) override;
 
   signals:
     void OnCreate(QObject* Sender);

@@ -2,6 +2,7 @@
 #include "platform/menu/popupmenu.h"
 
 #include "platform/application/eventhandler.h"
+#include "platform/menu/menuaccessible.h"
 #include "platform/menu/shortcut.h"
 
 TPopupMenu::TPopupMenu(QWidget* parent) : QMenu(parent) {
@@ -27,6 +28,7 @@ void TPopupMenu::Popup(const QPoint& globalPos) {
 }
 
 TMenuItem::TMenuItem(QWidget* parent) : QAction(parent) {
+    menu::InstallAccessibility();
     if (auto* menu = qobject_cast<QMenu*>(parent)) {
         menu->addAction(this);
     }

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/toolbar/imagelist.h"
+#include "platform/toolbar/toolbaraccessible.h"
 #include "platform/toolbar/toolbarlayout.h"
 #include "platform/toolbar/toolbutton.h"
 
 TToolBar::TToolBar(QWidget* parent) : QWidget(parent) {
+    toolbar::InstallAccessibility();
     setFocusPolicy(Qt::NoFocus);
     FollowParent(parent);
 }

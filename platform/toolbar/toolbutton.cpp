@@ -6,6 +6,7 @@
 #include <QStyleOption>
 
 #include "platform/application/eventhandler.h"
+#include "platform/toolbar/toolbaraccessible.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr int kSeparatorWidth = 8;
 }  // namespace
 
 TToolButton::TToolButton(QWidget* parent) : QToolButton(parent) {
+    toolbar::InstallAccessibility();
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(this, &QAbstractButton::clicked, this, &TToolButton::RaiseClick);
@@ -71,7 +73,8 @@ void TToolButton::ShowLook() {
     setToolButtonStyle(showCaption ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     // A hidden caption is not set as text, where an '&' would make a shortcut of it.
     setText(showCaption ? caption_ : QString());
-    setAccessibleName(hint_.isEmpty() ? caption_ : hint_);
+    // A separator is no control: its caption names nothing.
+    setAccessibleName(IsSeparator() ? QString() : hint_.isEmpty() ? caption_ : hint_);
 }
 
 void TToolButton::ShowImage() {

@@ -111,11 +111,13 @@ e2e_wait_exit() {
     e2e_wait_until "process $1 to end" e2e_process_gone "$1"
 }
 
+# Starts a private X server with a screen of SIZE (WIDTHxHEIGHT, 1280x800 unless given) and a
+# window manager.
 e2e_start_display() {
-    local fd_file
+    local fd_file size=${1:-1280x800}
     E2E_TMP=$(mktemp -d)
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" 2>/dev/null &
     E2E_XVFB_PID=$!
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
@@ -249,6 +251,48 @@ e2e_start_ibus() {
     exit 1
 }
 
+# A private session bus on which the program's accessibility bridge and AT-SPI (at-spi2-core, which
+# the bus starts when it is first asked for) meet, and a listener that logs each object taking the
+# focus to E2E_A11Y_LOG (accessibility.py). The program started after this shows itself to screen
+# readers, and sends the focus events the listener is registered for.
+e2e_start_accessibility() {
+    e2e_start_session_bus
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+    E2E_A11Y_LOG="$E2E_RUN/focus.log"
+    : >"$E2E_A11Y_LOG"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/accessibility.py" listen "$E2E_A11Y_LOG" \
+        >"$E2E_RUN/listener.out" 2>&1 &
+    E2E_A11Y_PID=$!
+    e2e_wait_until "the focus listener to register with AT-SPI" grep -q ready "$E2E_RUN/listener.out"
+}
+
+# Prints the last object that took the focus, as the listener logged it; fails unless it is the
+# ROLE named NAME and, when KEYS is given, with the key binding KEYS.
+e2e_focus_event_is() {
+    local last
+    last=$(grep -v "^menu"$'\t' "$E2E_A11Y_LOG" | tail -n 1)
+    echo "the last object to take the focus: ${last:-none}"
+    if [ $# -ge 3 ]; then
+        [ "$last" = "$1"$'\t'"$2"$'\t'"$3" ]
+    else
+        [ "${last%$'\t'*}" = "$1"$'\t'"$2" ]
+    fi
+}
+
+# Waits until screen readers have been told that the ROLE named NAME (with key binding KEYS, when
+# given) has the focus.
+e2e_wait_focus_event() {
+    e2e_wait_until "the focus on the $1 \"$2\" told to screen readers" e2e_focus_event_is "$@"
+}
+
+# Waits until the accessible tree of process PID passes accessibility.py's check WHAT [ARGUMENT].
+e2e_wait_accessible() {
+    local pid=$1
+    shift
+    e2e_wait_until "the accessible tree to pass the check \"$*\"" \
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/accessibility.py" check "$pid" "$@"
+}
+
 # Input methods handle keys apart from the program: the program hands each key to the input
 # method over D-Bus and goes on; the answer, and the text to insert or compose, come back later.
 # What the program has been asked and has answered shows on the input method's bus, which a
@@ -340,11 +384,12 @@ e2e_process_tree() {
     done
 }
 
-# Stops the input method daemon, the session bus and everything they started (dconf, portals).
+# Stops the input method daemon or the accessibility listener, the session bus and everything
+# they started (dconf, portals, AT-SPI's bus and registry).
 e2e_stop_input_method() {
     [ -n "${E2E_RUN:-}" ] || return 0
     local pids own
-    own="${E2E_IM_MONITOR_PID:-} ${E2E_IM_PID:-} ${E2E_BUS_PID:-}"
+    own="${E2E_IM_MONITOR_PID:-} ${E2E_IM_PID:-} ${E2E_A11Y_PID:-} ${E2E_BUS_PID:-}"
     pids=$(e2e_process_tree $own)
     e2e_end_processes $pids
     # Only the daemons are this shell's children; the display is still running (a wait without
@@ -352,7 +397,7 @@ e2e_stop_input_method() {
     if [ -n "${own// /}" ]; then
         wait $own 2>/dev/null || true
     fi
-    E2E_IM_MONITOR_PID= E2E_IM_PID= E2E_BUS_PID=
+    E2E_IM_MONITOR_PID= E2E_IM_PID= E2E_A11Y_PID= E2E_BUS_PID=
     rm -rf "$E2E_RUN" 2>/dev/null || true
     E2E_RUN=
 }
@@ -389,6 +434,34 @@ e2e_start_app() {
 # off by the frame under a reparenting window manager.)
 e2e_window_origin() {
     xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+}
+
+# Prints the frame of window WINDOW, its client area with the window manager's frame around it
+# (_NET_FRAME_EXTENTS), as "X Y WIDTH HEIGHT" in the screen's pixels.
+e2e_frame_of() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    xwininfo -id "$1" | awk -v extents="${extents:-0 0 0 0}" '
+        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^  Width:/ {w = $NF} /^  Height:/ {h = $NF}
+        END {split(extents, e, " "); print x - e[1], y - e[3], w + e[1] + e[2], h + e[3] + e[4]}'
+}
+
+# Prints the frame of window WINDOW and the screen's size; fails unless the frame lies within
+# the screen.
+e2e_on_screen() {
+    local frame screen x y w h sw sh
+    frame=$(e2e_frame_of "$1")
+    screen=$(xwininfo -root | awk '/^  Width:/ {w = $NF} /^  Height:/ {h = $NF} END {print w, h}')
+    read -r x y w h <<<"$frame"
+    read -r sw sh <<<"$screen"
+    echo "the frame of window $1 is at $x,$y, ${w}x$h, on a screen of ${sw}x$sh"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ]
+}
+
+# Waits until window WINDOW lies within the screen, its frame included.
+e2e_wait_on_screen() {
+    e2e_wait_until "window $1 to lie within the screen" e2e_on_screen "$1"
 }
 
 # Clicks at a point of the window's client area.

@@ -126,4 +126,22 @@ TEST(ColorList, FindLabelPrefix) {
     }
 }
 
+TEST(LabelOfColor, StandardColoursByNameOthersByTheirCaption) {
+    const struct {
+        TColor color;
+        const char* label;
+    } cases[] = {
+        {clRed, "Red"},
+        {clBlack, "Black"},
+        {clWhite, "White"},
+        {clFuchsia, "Fuchsia"},
+        {RGB(255, 128, 128), "255,128,128"},
+        {RGB(1, 0, 0), "1,0,0"},
+        {clWindowText, "8,0,0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LabelOfColor(c.color), c.label) << std::hex << c.color;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Every window on the screen in the real program. On a laptop's 1366x768 at a scale factor of
+# 1.5 the main window's designed place lies partly off the screen: the window moves left just
+# enough and keeps its top; the colour dialog opened from the gradient dialog stays on the screen
+# when it grows by its part for custom colours. On 1280x800 at scale 1 the main window opens at
+# its designed place, its frame's corner at 439,172.
+source "$(dirname "$0")/xsession.sh"
+
+# The frame's edges as "LEFT TOP RIGHT BOTTOM", the right and bottom ones past the frame.
+edges_of() {
+    local x y w h
+    read -r x y w h <<<"$(e2e_frame_of "$1")"
+    echo "$x $y $((x + w)) $((y + h))"
+}
+
+# Prints the colour dialog's width; fails until it is wider than WIDTH.
+wider_than() {
+    local width
+    width=$(xwininfo -id "$1" | awk '/^  Width:/ {print $NF}')
+    echo "the window is $width wide"
+    [ "$width" -gt "$2" ]
+}
+
+(
+    e2e_start_display 1366x768
+    export QT_SCALE_FACTOR=1.5
+    e2e_start_app "$1"
+    e2e_wait_on_screen "$E2E_WINDOW"
+    read -r left top right _ <<<"$(edges_of "$E2E_WINDOW")"
+    # 172 in device-independent pixels, 258 on the screen.
+    e2e_expect "the main window keeps its designed top" 258 "$top"
+    # Moved no further than it must: its right edge within a device-independent pixel of the
+    # screen's.
+    e2e_expect "the main window moves left just enough" yes \
+        "$([ "$right" -ge 1365 ] && [ "$left" -lt 658 ] && echo yes || echo "no: $left..$right")"
+
+    # The gradient dialog from the context menu, its start colour's "..." with Space, the colour
+    # dialog's custom part with Space on its button: from the marked swatch, Tab goes to the
+    # custom colours, then to the button.
+    xdotool key Tab
+    xdotool type --delay 50 abc
+    xdotool key shift+F10
+    e2e_wait_popup "$E2E_APP_PID"
+    xdotool key --delay 100 Down Down Down Return
+    e2e_wait_focused "그라데이션"
+    gradient=$(xdotool getwindowfocus)
+    e2e_wait_on_screen "$gradient"
+    xdotool key Tab space
+    e2e_wait_window "$E2E_APP_PID" "색"
+    colour=$E2E_FOUND_WINDOW
+    e2e_wait_focused "색"
+    e2e_wait_on_screen "$colour"
+    narrow=$(xwininfo -id "$colour" | awk '/^  Width:/ {print $NF}')
+    xdotool key Tab Tab space
+    e2e_wait_until "the colour dialog to grow by its custom part" wider_than "$colour" "$narrow"
+    e2e_wait_on_screen "$colour"
+    echo "ok: the grown colour dialog lies within the screen"
+    xdotool key Escape
+    e2e_wait_closed "$colour"
+    e2e_wait_focused "그라데이션"
+    xdotool key Escape
+    e2e_wait_closed "$gradient"
+    e2e_close_app
+)
+
+(
+    e2e_start_display 1280x800
+    e2e_start_app "$1"
+    read -r left top _ <<<"$(edges_of "$E2E_WINDOW")"
+    e2e_expect "the main window at its designed place" "439 172" "$left $top"
+    e2e_close_app
+)

@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QKeySequence>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/colordialog/colordialogwindow.h"
+#include "platform/colordialog/colorswatch.h"
+#include "platform/colordialog/luminancebar.h"
+#include "platform/colordialog/swatchgrid.h"
+#include "tests/ui/formfixture.h"
+#include "ui/gradientdialog.h"
+
+namespace {
+
+QAccessibleInterface* Interface(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString Name(QObject* object) {
+    return Interface(object)->text(QAccessible::Name);
+}
+
+// The roles and names of an interface's children, in their order.
+QList<std::pair<QAccessible::Role, QString>> ChildrenOf(QAccessibleInterface* parent) {
+    QList<std::pair<QAccessible::Role, QString>> children;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        children.append({child->role(), child->text(QAccessible::Name)});
+    }
+    return children;
+}
+
+// A focus event as screen readers get it: which object, and the name of what took the focus.
+struct FocusEvent {
+    QObject* object;
+    int child;
+    QString name;
+};
+
+std::vector<FocusEvent>& FocusEvents() {
+    static std::vector<FocusEvent> events;
+    return events;
+}
+
+void RecordFocus(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus) {
+        QAccessibleInterface* target = event->accessibleInterface();
+        FocusEvents().push_back({event->object(), event->child(),
+                                 target ? target->text(QAccessible::Name) : QString()});
+    }
+}
+
+// Runs `act` on the next modal window of type T, then closes it; what `act` found amiss, or
+// nothing.
+template <class T>
+QString OnModal(const std::function<void()>& open, const std::function<QString(T*)>& act) {
+    auto said = std::make_shared<QString>(QStringLiteral("the window never showed"));
+    WhenModalShows<T>([said, act](T* window) {
+        *said = act(window);
+        window->close();
+    });
+    open();
+    return *said;
+}
+
+QString Differs(const QString& what, const QVariant& expected, const QVariant& actual) {
+    return expected == actual ? QString()
+                              : QStringLiteral("%1: expected %2, found %3")
+                                    .arg(what, expected.toString(), actual.toString());
+}
+
+}  // namespace
+
+// What a screen reader finds of the program: each window and control with a Korean name and its
+// role; the menu's items named without their shortcuts; the colour dialog's grids as tables of
+// cells named by their colours, the focused cell told as the keyboard moves.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QAccessible::installUpdateHandler(&RecordFocus);
+        // As a screen reader's bridge does: the components tell their events only then.
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+    void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
+    void init() {
+        CreateMainForm();
+        FocusEvents().clear();
+    }
+    void cleanup() { DestroyMainForm(); }
+
+    void theMainWindowIsAFrameNamedByItsCaption() {
+        QCOMPARE(Interface(Form1)->role(), QAccessible::Window);
+        QCOMPARE(Name(Form1), Form1->windowTitle());
+    }
+
+    void theToolBarHoldsNamedControlsAndASeparator() {
+        QAccessibleInterface* bar = Interface(Form1->ToolBar1);
+        QCOMPARE(bar->role(), QAccessible::ToolBar);
+        QCOMPARE(bar->text(QAccessible::Name), QString("도구 모음"));
+        QCOMPARE(ChildrenOf(bar), (QList<std::pair<QAccessible::Role, QString>>{
+                                      {QAccessible::PushButton, "색상"},
+                                      {QAccessible::ComboBox, "글자 색상"},
+                                      {QAccessible::Separator, ""},
+                                      {QAccessible::EditableText, "채팅 글"},
+                                      {QAccessible::PushButton, "복사"},
+                                      {QAccessible::PushButton, "도움말"},
+                                  }));
+        QVERIFY(Interface(Form1->ToolButton4)->actionInterface()->actionNames().isEmpty());
+    }
+
+    void theColourBoxIsNamedForWhatItChoosesAndTellsItsColour() {
+        QAccessibleInterface* box = Interface(Form1->ColorBox);
+        QCOMPARE(box->text(QAccessible::Name), QString("글자 색상"));
+        QCOMPARE(box->text(QAccessible::Value), QString("Black"));
+        QCOMPARE(box->text(QAccessible::Description), QString("Black"));
+        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
+        QCOMPARE(box->text(QAccessible::Name), QString("글자 색상"));
+        QCOMPARE(box->text(QAccessible::Value), QString("Red"));
+        QCOMPARE(box->text(QAccessible::Description), QString("Red"));
+    }
+
+    void theMenusItemsAreNamedByTheirCaptionsWithTheirShortcutsAsKeyBindings() {
+        QAccessibleInterface* menu = Interface(Form1->PopupMenu);
+        QCOMPARE(ChildrenOf(menu), (QList<std::pair<QAccessible::Role, QString>>{
+                                       {QAccessible::MenuItem, "복사"},
+                                       {QAccessible::Separator, ""},
+                                       {QAccessible::MenuItem, "바탕색 변경"},
+                                       {QAccessible::Separator, ""},
+                                       {QAccessible::MenuItem, "그라데이션..."},
+                                       {QAccessible::MenuItem, "마크업 붙여넣기"},
+                                       {QAccessible::Separator, ""},
+                                       {QAccessible::MenuItem, "색상 추가..."},
+                                   }));
+        QAccessibleInterface* copy = menu->child(0);
+        QCOMPARE(copy->text(QAccessible::Accelerator), QString("Ctrl+C"));
+        QAccessibleActionInterface* press = copy->actionInterface();
+        QVERIFY(press);
+        QCOMPARE(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(press->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                 QStringList{"Ctrl+C"});
+        QCOMPARE(menu->child(2)->text(QAccessible::Accelerator), QString("Ctrl+B"));
+        QCOMPARE(menu->child(4)->text(QAccessible::Accelerator), QString());
+        QCOMPARE(menu->indexOfChild(copy), 0);
+        QCOMPARE(copy->parent(), menu);
+    }
+
+    void aMenuItemsPressActionActsAsChoosingIt() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "abc");
+        RecordingClipboard clipboard;
+        Interface(Form1->PopupMenu)
+            ->child(0)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clipboard.writes, std::vector<std::string>{"[charname:abc;0 0 0]"});
+    }
+
+    void theGradientDialogsControlsAreNamedWithoutAccessKeys() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "가나다");
+        QCOMPARE(OnModal<TGradientDialog>(
+                     [] { Form1->N5->Click(); },
+                     [](TGradientDialog* dialog) {
+                         QStringList wrong;
+                         const std::pair<QObject*, QString> names[] = {
+                             {dialog->StartColorBox, "시작 색상"},
+                             {dialog->StartColorButton, "시작 색상 고르기"},
+                             {dialog->EndColorBox, "끝 색상"},
+                             {dialog->EndColorButton, "끝 색상 고르기"},
+                             {dialog->StepsEdit, "단계"},
+                             {dialog->Preview, "미리 보기"},
+                         };
+                         for (const auto& [control, name] : names) {
+                             wrong << Differs(control->objectName(), name, Name(control));
+                         }
+                         QAccessibleInterface* preview = Interface(dialog->Preview);
+                         wrong << Differs("preview's role", int(QAccessible::Graphic),
+                                          int(preview->role()));
+                         wrong << Differs("preview's description", "가나다",
+                                          preview->text(QAccessible::Description));
+                         wrong << Differs(
+                             "start colour", "Black",
+                             Interface(dialog->StartColorBox)->text(QAccessible::Value));
+                         wrong.removeAll(QString());
+                         return wrong.join("; ");
+                     }),
+                 QString());
+    }
+
+    void theColourGridsAreTablesOfCellsNamedByTheirColours() {
+        QCOMPARE(OnModal<ColorDialogWindow>(
+                     [] { Form1->btnColor->click(); },
+                     [](ColorDialogWindow* window) {
+                         auto* basic = window->findChild<SwatchGrid*>("basicColors");
+                         // The window shows before it is active and its grid has the focus.
+                         if (!QTest::qWaitFor([basic] { return basic->hasFocus(); })) {
+                             return QStringLiteral("the basic colours never took the focus");
+                         }
+                         QAccessibleInterface* grid = Interface(basic);
+                         QAccessibleTableInterface* table = grid->tableInterface();
+                         QStringList wrong;
+                         wrong << Differs("role", int(QAccessible::Table), int(grid->role()));
+                         wrong << Differs("name", "기본 색", grid->text(QAccessible::Name));
+                         if (!table) {
+                             return wrong.join("; ") + "; no table";
+                         }
+                         wrong << Differs("cells", 48, grid->childCount());
+                         wrong << Differs("rows", 6, table->rowCount());
+                         wrong << Differs("columns", 8, table->columnCount());
+                         wrong << Differs("first", "255,128,128",
+                                          grid->child(0)->text(QAccessible::Name));
+                         wrong << Differs("row 2, column 1", "Red",
+                                          table->cellAt(1, 0)->text(QAccessible::Name));
+                         QAccessibleInterface* black = table->cellAt(5, 0);
+                         wrong << Differs("row 6, column 1", "Black",
+                                          black->text(QAccessible::Name));
+                         wrong << Differs("cell role", int(QAccessible::Cell), int(black->role()));
+                         wrong << Differs("the marked cell is selected", true,
+                                          bool(black->state().selected));
+                         wrong << Differs("the keyboard is on the marked cell", true,
+                                          bool(black->state().focused));
+                         wrong << Differs("its place", QVariant(QPoint(0, 5)),
+                                          QPoint(black->tableCellInterface()->columnIndex(),
+                                                 black->tableCellInterface()->rowIndex()));
+                         wrong << Differs("the cell's index", 40, grid->indexOfChild(black));
+                         wrong << Differs("the cell's parent", true, black->parent() == grid);
+                         auto* custom = window->findChild<SwatchGrid*>("customColors");
+                         wrong << Differs("an empty cell", "빈 칸",
+                                          Interface(custom)->child(0)->text(QAccessible::Name));
+                         wrong.removeAll(QString());
+                         return wrong.join("; ");
+                     }),
+                 QString());
+    }
+
+    void theFocusedCellIsToldAsTheArrowKeysMove() {
+        QCOMPARE(OnModal<ColorDialogWindow>(
+                     [] { Form1->btnColor->click(); },
+                     [](ColorDialogWindow* window) {
+                         auto* basic = window->findChild<SwatchGrid*>("basicColors");
+                         QStringList wrong;
+                         // The cell follows the grid's own focus event, once the event loop runs.
+                         if (!QTest::qWaitFor([&] {
+                                 return !FocusEvents().empty() &&
+                                        FocusEvents().back().object == basic &&
+                                        FocusEvents().back().child == 40;
+                             })) {
+                             wrong << "the marked cell was not told when the grid took the focus";
+                         }
+                         for (const auto& [key, name] : {std::pair{Qt::Key_Home, "255,128,128"},
+                                                         {Qt::Key_Right, "255,255,128"},
+                                                         {Qt::Key_Down, "Yellow"},
+                                                         {Qt::Key_End, "White"},
+                                                         {Qt::Key_Up, "64,0,128"}}) {
+                             QTest::keyClick(basic, key);
+                             const FocusEvent& told = FocusEvents().back();
+                             wrong << Differs(QKeySequence(key).toString(), name,
+                                              told.object == basic ? told.name : QString());
+                         }
+                         wrong.removeAll(QString());
+                         return wrong.join("; ");
+                     }),
+                 QString());
+    }
+
+    void theCurrentColourAndTheLuminanceAreToldByTheirValues() {
+        QCOMPARE(OnModal<ColorDialogWindow>(
+                     [] { Form1->btnColor->click(); },
+                     [](ColorDialogWindow* window) {
+                         window->ShowCustomPart();
+                         window->SetCurrentColor(QColor(255, 0, 0));
+                         QAccessibleInterface* swatch =
+                             Interface(window->findChild<ColorSwatch*>("currentColorSwatch"));
+                         QAccessibleInterface* bar =
+                             Interface(window->findChild<LuminanceBar*>("luminanceBar"));
+                         QStringList wrong;
+                         wrong << Differs("swatch", int(QAccessible::Graphic), int(swatch->role()));
+                         wrong << Differs("swatch's colour", "Red",
+                                          swatch->text(QAccessible::Description));
+                         wrong << Differs("bar", int(QAccessible::Slider), int(bar->role()));
+                         if (QAccessibleValueInterface* value = bar->valueInterface()) {
+                             wrong << Differs("luminance", 120, value->currentValue());
+                             wrong << Differs("highest", 240, value->maximumValue());
+                         } else {
+                             wrong << "the luminance bar has no value";
+                         }
+                         wrong.removeAll(QString());
+                         return wrong.join("; ");
+                     }),
+                 QString());
+    }
+};
+
+QObject* NewAccessibilityTest() {
+    return new AccessibilityTest;
+}
+
+#include "accessibility_test.moc"
