@@ -9,13 +9,14 @@ QObject* NewColourCommandsTest();
 QObject* NewMarkupCommandsTest();
 QObject* NewCompositionCommandsTest();
 QObject* NewOwnTextsTest();
+QObject* NewGradientDialogTest();
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     int failures = 0;
     for (QObject* test :
          {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest(),
-          NewCompositionCommandsTest(), NewOwnTextsTest()}) {
+          NewCompositionCommandsTest(), NewOwnTextsTest(), NewGradientDialogTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }
