@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <functional>
 
+#include "platform/colordialog/colordialogwindow.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 
@@ -37,9 +40,30 @@ bool ShowsColourIn(const QImage& image, const QRect& rect, const QColor& colour)
     return false;
 }
 
+// Answers each colour dialog that opens while it lives; the answer closes it.
+class ColourDialogAnswers {
+  public:
+    explicit ColourDialogAnswers(std::function<void(ColorDialogWindow*)> answer) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
+            if (auto* window =
+                    qobject_cast<ColorDialogWindow*>(QApplication::activeModalWidget())) {
+                ++shown_;
+                answer(window);
+            }
+        });
+        poll_.start(10);
+    }
+    int Shown() const { return shown_; }
+
+  private:
+    QTimer poll_;
+    int shown_ = 0;
+};
+
 }  // namespace
 
-// The gradient dialog as its user meets it: the preview of the whole selection.
+// The gradient dialog as its user meets it: the preview of the whole selection, the keys of its
+// buttons and boxes.
 class GradientDialogTest : public QObject {
     Q_OBJECT
 
@@ -125,6 +149,80 @@ class GradientDialogTest : public QObject {
         Field()->SetSelLength(6);
         RunGradient([](TGradientDialog* dialog) {
             QCOMPARE(TextOf(dialog->Preview->DrawnRuns()), QString("abcd"));
+        });
+    }
+
+    // Enter and Space press a focused colour button as they press any button: the colour
+    // dialog opens over the gradient dialog, which stays open with the picked colour.
+    void enterAndSpaceOnAColourButtonOpenTheColourDialog_data() {
+        QTest::addColumn<bool>("end");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("start, Return") << false << Qt::Key_Return;
+        QTest::newRow("start, Enter") << false << Qt::Key_Enter;
+        QTest::newRow("start, Space") << false << Qt::Key_Space;
+        QTest::newRow("end, Return") << true << Qt::Key_Return;
+        QTest::newRow("end, Space") << true << Qt::Key_Space;
+    }
+    void enterAndSpaceOnAColourButtonOpenTheColourDialog() {
+        QFETCH(bool, end);
+        QFETCH(Qt::Key, key);
+        RedLine("abc");
+        RunGradient([end, key](TGradientDialog* dialog) {
+            QToolButton* button = end ? dialog->EndColorButton : dialog->StartColorButton;
+            button->setFocus();
+            QVERIFY(QTest::qWaitFor([button] { return button->hasFocus(); }));
+            bool overTheGradientDialog = false;
+            const ColourDialogAnswers answers(
+                [&overTheGradientDialog, dialog](ColorDialogWindow* window) {
+                    overTheGradientDialog = dialog->isVisible();
+                    window->SetCurrentColor(QColor(0, 128, 255));
+                    window->accept();
+                });
+            QTest::keyClick(button, key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QTRY_COMPARE(answers.Shown(), 1);
+            QVERIFY(overTheGradientDialog);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(end ? dialog->EndColor() : dialog->StartColor(), RGB(0, 128, 255));
+            QTRY_COMPARE(QApplication::focusWidget(), button);
+        });
+    }
+
+    // Anywhere else Enter is OK and Escape Cancel.
+    void enterElsewhereIsOkAndEscapeCancel_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Return in the steps box")
+            << "StepsEdit" << Qt::Key_Return << int(QDialog::Accepted);
+        QTest::newRow("Enter in the steps box")
+            << "StepsEdit" << Qt::Key_Enter << int(QDialog::Accepted);
+        QTest::newRow("Return in the start colour box")
+            << "StartColorBox" << Qt::Key_Return << int(QDialog::Accepted);
+        QTest::newRow("Return in the end colour box")
+            << "EndColorBox" << Qt::Key_Return << int(QDialog::Accepted);
+        QTest::newRow("Escape on a colour button")
+            << "StartColorButton" << Qt::Key_Escape << int(QDialog::Rejected);
+        QTest::newRow("Escape in the steps box")
+            << "StepsEdit" << Qt::Key_Escape << int(QDialog::Rejected);
+    }
+    void enterElsewhereIsOkAndEscapeCancel() {
+        QFETCH(QString, where);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, result);
+        RedLine("abcdef");
+        RunGradient([&where, key, result](TGradientDialog* dialog) {
+            dialog->SetEndColor(clBlue);  // two colours: the steps box is enabled
+            auto* widget = dialog->findChild<QWidget*>(where);
+            QVERIFY(widget);
+            widget->setFocus();
+            QVERIFY(QTest::qWaitFor([widget] { return widget->hasFocus(); }));
+            const ColourDialogAnswers answers([](ColorDialogWindow* window) { window->reject(); });
+            QTest::keyClick(QApplication::focusWidget(), key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(dialog->result(), result);
+            QCOMPARE(answers.Shown(), 0);
         });
     }
 };
