@@ -81,8 +81,8 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     KeepFirstButtonIcons(*ButtonBox);
-    ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
-    ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
+    ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인(&O)"));
+    ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소(&C)"));
     colorDialog_.SetColor(colorDialog.Color());
     colorDialog_.SetCustomColors(colorDialog.CustomColors());
     Preview->setFont(font);

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
 #include <QImage>
+#include <QKeySequence>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -63,7 +66,7 @@ class ColourDialogAnswers {
 }  // namespace
 
 // The gradient dialog as its user meets it: the preview of the whole selection, the keys of its
-// buttons and boxes.
+// buttons and boxes, and its mnemonics.
 class GradientDialogTest : public QObject {
     Q_OBJECT
 
@@ -223,6 +226,78 @@ class GradientDialogTest : public QObject {
             QVERIFY(!dialog->isVisible());
             QCOMPARE(dialog->result(), result);
             QCOMPARE(answers.Shown(), 0);
+        });
+    }
+
+    // Alt and a label's letter move the focus to its field, from wherever it is.
+    void mnemonicsMoveTheFocus_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("letter");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("start colour") << "StepsEdit" << Qt::Key_S << "StartColorBox";
+        QTest::newRow("end colour") << "StartColorBox" << Qt::Key_E << "EndColorBox";
+        QTest::newRow("end colour from a button")
+            << "StartColorButton" << Qt::Key_E << "EndColorBox";
+        QTest::newRow("steps") << "EndColorBox" << Qt::Key_T << "StepsEdit";
+    }
+    void mnemonicsMoveTheFocus() {
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, letter);
+        QFETCH(QString, to);
+        RedLine("abcdef");
+        RunGradient([&](TGradientDialog* dialog) {
+            dialog->SetEndColor(clBlue);
+            auto* start = dialog->findChild<QWidget*>(from);
+            auto* target = dialog->findChild<QWidget*>(to);
+            QVERIFY(start && target);
+            start->setFocus();
+            QVERIFY(QTest::qWaitFor([start] { return start->hasFocus(); }));
+            QTest::keyClick(start, letter, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), target);
+            QVERIFY(dialog->isVisible());
+        });
+    }
+
+    void mnemonicsPressTheButtons_data() {
+        QTest::addColumn<Qt::Key>("letter");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << Qt::Key_O << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << Qt::Key_C << int(QDialog::Rejected);
+    }
+    void mnemonicsPressTheButtons() {
+        QFETCH(Qt::Key, letter);
+        QFETCH(int, result);
+        RedLine("abcdef");
+        RunGradient([&](TGradientDialog* dialog) {
+            QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+            QTRY_VERIFY(!dialog->isVisible());
+            QCOMPARE(dialog->result(), result);
+        });
+    }
+
+    // Each label names its field and has a letter of its own, and so has each button but the
+    // two "..." ones, which Tab reaches from their boxes.
+    void eachLabelAndButtonHasAMnemonicOfItsOwn() {
+        RedLine("abc");
+        RunGradient([](TGradientDialog* dialog) {
+            QStringList letters;
+            for (auto* label : dialog->findChildren<QLabel*>()) {
+                if (label == dialog->FiguresLabel) {
+                    continue;
+                }
+                QVERIFY2(label->buddy(), qPrintable(label->text()));
+                letters << QKeySequence::mnemonic(label->text()).toString();
+            }
+            for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+                if (button->text() != "...") {
+                    letters << QKeySequence::mnemonic(button->text()).toString();
+                }
+            }
+            QCOMPARE(letters.size(), 5);
+            for (const QString& letter : letters) {
+                QVERIFY2(!letter.isEmpty() && letters.count(letter) == 1,
+                         qPrintable(letters.join(' ')));
+            }
         });
     }
 };
