@@ -15,6 +15,8 @@ constexpr int kMargin = 4;
 // 128 syllables, shows in four lines, and the dialog stays narrow enough for a small screen.
 constexpr int kSyllablesPerLine = 32;
 constexpr int kNarrowestText = 200;
+// Between two lines, so that the syllables of one do not touch those of the next.
+constexpr int kLineGap = 2;
 }  // namespace
 
 TGradientPreview::TGradientPreview(QWidget* parent) : QWidget(parent) {
@@ -63,6 +65,9 @@ qreal TGradientPreview::LayOut(QTextLayout& layout, qreal width) const {
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        if (line.lineNumber() > 0) {
+            height += kLineGap;
+        }
         line.setPosition(QPointF(0, height));
         height += line.height();
     }
