@@ -72,13 +72,20 @@ class GradientDialogTest : public QObject {
 
     TRichEdit* Field() { return Form1->RichEdit; }
 
-    // Opens the gradient dialog over the field's line; `act` sees it. The dialog is closed
+    // Opens the gradient dialog over the field's line; `act` sees it active. The dialog is closed
     // afterwards when `act` left it open (a failed check returns early).
     void RunGradient(const std::function<void(TGradientDialog*)>& act) {
         bool shown = false;
         WhenModalShows<TGradientDialog>([&shown, act](TGradientDialog* dialog) {
             shown = true;
-            act(dialog);
+            // Keys reach the dialog, and its shortcuts work, once it is the active window.
+            // (qWaitForWindowActive would not wait: a transient window counts as active while
+            // its parent is.)
+            if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) {
+                act(dialog);
+            } else {
+                QFAIL("the gradient dialog did not become active");
+            }
             if (dialog->isVisible()) {
                 dialog->reject();
             }
