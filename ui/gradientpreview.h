@@ -32,7 +32,7 @@ class TGradientPreview : public QWidget {
     // coordinates.
     QRectF CharacterRect(int position) const;
 
-    // As wide as the line, up to about forty syllables, and as high as its lines at that width.
+    // As wide as the line, up to 32 syllables, and as high as its lines at that width.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -47,7 +47,7 @@ class TGradientPreview : public QWidget {
     // Lays the text out in lines of the width, from the origin; gives the height of the lines.
     qreal LayOut(QTextLayout& layout, qreal width) const;
     qreal WidestLine() const;
-    // Where the first line starts when the text is laid out at the widget's width.
+    // Where the first line starts, given the height of the lines at the widget's width.
     QPointF Origin(qreal textHeight) const;
 
     Runs runs_;
