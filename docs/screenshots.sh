@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
 # each with a line of Korean and Latin text typed and partly coloured red; and one of the
-# gradient dialog over a red line, with blue chosen as its end colour and eight steps. Runs the program
-# in a private X server with openbox, so the window has its frame and caption; the screen is
-# large enough for the doubled window where the form places it.
+# gradient dialog over a full red line of 128 syllables, with blue chosen as its end colour. Runs
+# the program in a private X server with openbox, so the window has its frame and caption; the
+# screen is large enough for the doubled window where the form places it.
 #
 #     docs/screenshots.sh [path/to/chatcolor]     (default: build/release/app/chatcolor)
 #
-# Needs xvfb, openbox, xdotool, x11-utils and imagemagick.
+# Needs xvfb, openbox, xdotool, xclip, x11-utils and imagemagick.
 set -euo pipefail
 docs=$(cd "$(dirname "$0")" && pwd)
 program=${1:-$docs/../build/release/app/chatcolor}
@@ -71,24 +71,27 @@ shot() {
     app=
 }
 
-# gradient_shot <output>: colours a typed line red, opens the gradient dialog from the context
-# menu, chooses Blue as the end colour and eight steps, and saves the dialog with its frame.
+# gradient_shot <output>: pastes a full line of 128 Hangul syllables in red as markup, opens the
+# gradient dialog from the context menu, chooses Blue as the end colour by its mnemonic and the
+# colour box's type-ahead, and saves the dialog with its frame.
 gradient_shot() {
-    local output=$1 window dialog
+    local output=$1 window dialog line
+    line=$(printf '안녕하세요여러분%.0s' $(seq 16))
+    printf '[charname:%s;1 0 0]' "$line" | xclip -selection clipboard -i
     "$program" &
     app=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "색상글" | head -n1)
     xdotool windowactivate --sync "$window"
     sleep 0.5
     client_geometry "$window"
-    xdotool mousemove --sync $((X + 200)) $((Y + 11)) click 1
-    sleep 0.2
-    xdotool type --delay 50 '그라데이션은 태그를 아낍니다 abc'
-    xdotool key --delay 50 ctrl+a shift+Tab
-    xdotool type --delay 50 r
-    sleep 0.3
+    # Copy, background colour, paste markup: the third item enabled in an empty field.
+    xdotool mousemove --sync $((X + 200)) $((Y + 11)) click 3
+    sleep 0.4
+    xdotool key --delay 80 Down Down Down Return
+    sleep 0.5
     xdotool key --delay 50 End
-    # Beside the left click: --sync waits until the pointer has moved.
+    # Beside the last click: --sync waits until the pointer has moved. The gradient is the third
+    # item now.
     xdotool mousemove --sync $((X + 220)) $((Y + 11)) click 3
     sleep 0.4
     xdotool key --delay 80 Down Down Down Return
@@ -100,11 +103,8 @@ gradient_shot() {
         sleep 0.1
     done
     sleep 0.4
-    xdotool key --delay 80 Tab Tab
+    xdotool key --delay 80 alt+e
     xdotool type --delay 50 blu
-    # Eight steps: eight bands of colour, eight tags.
-    xdotool key --delay 80 Tab Tab ctrl+a
-    xdotool type --delay 50 8
     xdotool mousemove 0 0
     sleep 0.5
     import -window root -crop "$(frame_geometry "$dialog")" +repage "$output"

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -97,8 +98,8 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
                    Qt::WindowCloseButtonHint);
     platform::KeepOnScreen(this);
     KeepFirstButtonIcons(*ButtonBox);
-    ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
-    ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
+    ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인(&O)"));
+    ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소(&C)"));
     colorDialog_.SetColor(colorDialog.Color());
     colorDialog_.SetCustomColors(colorDialog.CustomColors());
     Preview->setFont(font);
@@ -140,6 +141,19 @@ bool TGradientDialog::Execute() {
     const FocusReturn focusReturn;
     setWindowModality(Qt::ApplicationModal);
     return exec() == QDialog::Accepted;
+}
+
+void TGradientDialog::keyPressEvent(QKeyEvent* event) {
+    // QDialog gives Enter to its default button unless a push button has the focus; a focused
+    // colour button takes Enter as it takes Space, as a push button would.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* button = qobject_cast<QToolButton*>(focusWidget());
+    if (button && enter) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TGradientDialog::SetStartColor(TColor color) {

@@ -54,6 +54,9 @@ class TGradientDialog : public QDialog, public Ui::TGradientDialog {
     MarkupFigures Figures() const;
     const TColorDialog& ColorDialogState() const { return colorDialog_; }
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     std::string_view SelectionText() const;
     void ChooseColor(TColorBox* box, TColor& color, TColor chosen);

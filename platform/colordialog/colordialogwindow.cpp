@@ -29,6 +29,13 @@ constexpr std::array<QRgb, ColorDialogWindow::kBasicColorCount> kBasicColors = {
     0x000000, 0x808000, 0x808040, 0x808080, 0x408080, 0xC0C0C0, 0x400040, 0xFFFFFF,
 };
 
+// A label that names the control and moves the focus to it with Alt and its letter.
+QLabel* MakeLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 QSpinBox* MakeBox(const QString& name, const QString& label, int maximum, QWidget* parent) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
@@ -106,18 +113,18 @@ void ColorDialogWindow::BuildBasicPart() {
     custom_->setObjectName(QStringLiteral("customColors"));
     custom_->setAccessibleName(QStringLiteral("사용자 지정 색"));
 
-    defineButton_ = new QPushButton(QStringLiteral("사용자 지정 색 만들기 >>"), this);
+    defineButton_ = new QPushButton(QStringLiteral("사용자 지정 색 만들기(&D) >>"), this);
     defineButton_->setObjectName(QStringLiteral("defineCustomColorsButton"));
-    okButton_ = new QPushButton(QStringLiteral("확인"), this);
+    okButton_ = new QPushButton(QStringLiteral("확인(&O)"), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("취소"), this);
+    cancelButton_ = new QPushButton(QStringLiteral("취소(&C)"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
 
-    part->addWidget(new QLabel(QStringLiteral("기본 색"), this));
+    part->addWidget(MakeLabel(QStringLiteral("기본 색(&B)"), basic_, this));
     part->addWidget(basic_);
     part->addSpacing(6);
-    part->addWidget(new QLabel(QStringLiteral("사용자 지정 색"), this));
+    part->addWidget(MakeLabel(QStringLiteral("사용자 지정 색(&U)"), custom_, this));
     part->addWidget(custom_);
     part->addStretch();
     part->addWidget(defineButton_);
@@ -152,7 +159,7 @@ void ColorDialogWindow::BuildCustomPart() {
     greenBox_ = MakeBox(QStringLiteral("greenBox"), QStringLiteral("녹색"), 255, customPart_);
     blueBox_ = MakeBox(QStringLiteral("blueBox"), QStringLiteral("파랑"), 255, customPart_);
 
-    addButton_ = new QPushButton(QStringLiteral("사용자 지정 색에 추가"), customPart_);
+    addButton_ = new QPushButton(QStringLiteral("사용자 지정 색에 추가(&A)"), customPart_);
     addButton_->setObjectName(QStringLiteral("addToCustomColorsButton"));
 
     auto* grid = new QGridLayout(customPart_);
@@ -164,14 +171,14 @@ void ColorDialogWindow::BuildCustomPart() {
     grid->addWidget(swatch_, 1, 0, 3, 1, Qt::AlignTop);
     const auto addRow = [&](int row, const QString& left, QSpinBox* leftBox, const QString& right,
                             QSpinBox* rightBox) {
-        grid->addWidget(new QLabel(left, customPart_), row, 1, Qt::AlignRight);
+        grid->addWidget(MakeLabel(left, leftBox, customPart_), row, 1, Qt::AlignRight);
         grid->addWidget(leftBox, row, 2);
-        grid->addWidget(new QLabel(right, customPart_), row, 3, Qt::AlignRight);
+        grid->addWidget(MakeLabel(right, rightBox, customPart_), row, 3, Qt::AlignRight);
         grid->addWidget(rightBox, row, 4);
     };
-    addRow(1, QStringLiteral("색조"), hueBox_, QStringLiteral("빨강"), redBox_);
-    addRow(2, QStringLiteral("채도"), saturationBox_, QStringLiteral("녹색"), greenBox_);
-    addRow(3, QStringLiteral("광도"), luminanceBox_, QStringLiteral("파랑"), blueBox_);
+    addRow(1, QStringLiteral("색조(&H)"), hueBox_, QStringLiteral("빨강(&R)"), redBox_);
+    addRow(2, QStringLiteral("채도(&S)"), saturationBox_, QStringLiteral("녹색(&G)"), greenBox_);
+    addRow(3, QStringLiteral("광도(&L)"), luminanceBox_, QStringLiteral("파랑(&E)"), blueBox_);
     grid->addWidget(addButton_, 4, 0, 1, 5);
 
     customPart_->hide();

@@ -10,13 +10,14 @@ QObject* NewMarkupCommandsTest();
 QObject* NewCompositionCommandsTest();
 QObject* NewOwnTextsTest();
 QObject* NewAccessibilityTest();
+QObject* NewGradientDialogTest();
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     int failures = 0;
-    for (QObject* test :
-         {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest(),
-          NewCompositionCommandsTest(), NewOwnTextsTest(), NewAccessibilityTest()}) {
+    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),
+                          NewMarkupCommandsTest(), NewCompositionCommandsTest(), NewOwnTextsTest(),
+                          NewAccessibilityTest(), NewGradientDialogTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }

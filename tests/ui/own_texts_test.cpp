@@ -109,15 +109,17 @@ class OwnTextsTest : public QObject {
     void theDialogsKeepTheirTexts() {
         Form1->RichEdit->setFocus();
         TypeText(Form1->RichEdit, "abc");
-        QCOMPARE(TextsOfModal<TGradientDialog>([] { Form1->N5->Click(); }),
-                 (QStringList{"그라데이션", "시작 색상", "...", "색상", "끝 색상", "...", "색상",
-                              "단계", "태그 1개, 마크업 20바이트", "확인", "취소"}));
-        QCOMPARE(TextsOfModal<ColorDialogWindow>(
-                     [] { Form1->btnColor->click(); },
-                     [](ColorDialogWindow* window) { window->ShowCustomPart(); }),
-                 (QStringList{"색", "사용자 지정 색 만들기 >>", "확인", "취소", "기본 색",
-                              "사용자 지정 색", "사용자 지정 색에 추가", "색조", "빨강", "채도",
-                              "녹색", "광도", "파랑"}));
+        QCOMPARE(
+            TextsOfModal<TGradientDialog>([] { Form1->N5->Click(); }),
+            (QStringList{"그라데이션", "시작 색상(&S)", "...", "색상", "끝 색상(&E)", "...", "색상",
+                         "단계(&T)", "태그 1개, 마크업 20바이트", "확인(&O)", "취소(&C)"}));
+        QCOMPARE(
+            TextsOfModal<ColorDialogWindow>(
+                [] { Form1->btnColor->click(); },
+                [](ColorDialogWindow* window) { window->ShowCustomPart(); }),
+            (QStringList{"색", "사용자 지정 색 만들기(&D) >>", "확인(&O)", "취소(&C)",
+                         "기본 색(&B)", "사용자 지정 색(&U)", "사용자 지정 색에 추가(&A)",
+                         "색조(&H)", "빨강(&R)", "채도(&S)", "녹색(&G)", "광도(&L)", "파랑(&E)"}));
     }
 };
 
