@@ -25,6 +25,8 @@ EXEMPT = (
     # A Debian changelog has no comments; the copyright file states the licence in its fields.
     "packaging/changelog.in",
     "packaging/copyright",
+    # JSON has no comments; the screens the offscreen platform reads in the widget tests.
+    "tests/support/screens/*.json",
 )
 
 
