@@ -16,6 +16,7 @@
 #include "platform/field/incomingtext.h"
 #include "platform/field/mimesnapshot.h"
 #include "ui/gradientdialog.h"
+#include "ui/settingssave.h"
 
 TForm1* Form1 = nullptr;
 
@@ -77,6 +78,7 @@ QString FromCodePage(std::string_view bytes) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    LoadSettings(settings_);
     setupUi(this);
     DoCreate();
 }

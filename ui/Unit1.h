@@ -15,6 +15,7 @@
 #include "platform/menu/popupmenu.h"
 #include "platform/toolbar/imagelist.h"
 #include "platform/toolbar/toolbar.h"
+#include "settings/settingsstore.h"
 #include "ui_Unit1.h"
 
 // The main window: a tool bar with the colour button, the colour box, the text field, the copy
@@ -48,6 +49,12 @@ class TForm1 : public TForm, public Ui::TForm1 {
     // The colour of the cell at the 1-based byte position, `length` bytes long, read through the
     // field's selection.
     TColor GetColorAt(int position, int length);
+
+    // The user's presets and kept lines, read from the settings file when the form is made.
+    settings::SettingsStore& Settings() { return settings_; }
+
+  private:
+    settings::SettingsStore settings_ = settings::SettingsStore::ForUser();
 };
 
 extern TForm1* Form1;

@@ -10,17 +10,27 @@
 
 namespace {
 
-int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& message) {
+// Shows the box with its buttons, the last one the default and Escape's answer; gives the index of
+// the button that closed it.
+int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& message,
+           const QStringList& buttons = {QStringLiteral("OK")}) {
     QMessageBox box(icon, caption, message, QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    // One button is OK; two are yes and no.
+    QList<QPushButton*> added;
+    for (const QString& text : buttons) {
+        const QMessageBox::ButtonRole role = buttons.size() == 1 ? QMessageBox::AcceptRole
+                                             : added.empty()     ? QMessageBox::YesRole
+                                                                 : QMessageBox::NoRole;
+        added << box.addButton(text, role);
+    }
+    box.setDefaultButton(added.back());
+    box.setEscapeButton(added.back());
     // Qt places a dialog over its parent; the message belongs in the middle of the screen.
     platform::KeepOnScreen(&box, platform::WindowPlace::CentredOnScreen);
     const FocusReturn focusReturn;
     box.exec();
-    return mrOk;
+    return static_cast<int>(added.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
 
 }  // namespace
@@ -29,9 +39,11 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
     Q_UNUSED(buttons);
     Q_UNUSED(helpContext);
     if (type == TMsgDlgType::mtWarning) {
-        return RunBox(QMessageBox::Warning, QStringLiteral("Warning"), message);
+        RunBox(QMessageBox::Warning, QStringLiteral("Warning"), message);
+        return mrOk;
     }
-    return RunBox(QMessageBox::Information, QStringLiteral("Information"), message);
+    RunBox(QMessageBox::Information, QStringLiteral("Information"), message);
+    return mrOk;
 }
 
 void ShowExceptionBox(const QString& message) {
@@ -40,4 +52,13 @@ void ShowExceptionBox(const QString& message) {
 
 void ShowWarningBox(const QString& message) {
     RunBox(QMessageBox::Warning, QApplication::applicationName(), message);
+}
+
+void ShowInformationBox(const QString& message) {
+    RunBox(QMessageBox::Information, QApplication::applicationName(), message);
+}
+
+bool AskYesNo(const QString& message) {
+    return RunBox(QMessageBox::Question, QApplication::applicationName(), message,
+                  {QStringLiteral("예"), QStringLiteral("아니요")}) == 0;
 }

@@ -20,3 +20,10 @@ void ShowExceptionBox(const QString& message);
 // The box for a warning of the program's own, such as a command that cannot take what it was
 // given: warning icon, one OK button, the application's title as caption, as the exception box.
 void ShowWarningBox(const QString& message);
+// The box for a notice of the program's own: information icon, one OK button, the application's
+// title as caption.
+void ShowInformationBox(const QString& message);
+// The box that asks before something is replaced or deleted: question icon, the buttons "예" and
+// "아니요", the application's title as caption. "아니요" is the default and Escape's answer, so
+// that nothing goes by a key pressed too soon; true for "예".
+bool AskYesNo(const QString& message);

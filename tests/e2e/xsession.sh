@@ -116,6 +116,8 @@ e2e_wait_exit() {
 e2e_start_display() {
     local fd_file size=${1:-1280x800}
     E2E_TMP=$(mktemp -d)
+    # The program reads its settings file at start: each test starts from a folder of its own.
+    export XDG_CONFIG_HOME="$E2E_TMP/config"
     fd_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" 2>/dev/null &
     E2E_XVFB_PID=$!

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/application/application.h"
+#include "tests/support/privatesettings.h"
 
 int RunFindingsTests(int argc, char** argv);
 int RunSessionTests(int argc, char** argv);
@@ -9,6 +10,7 @@ int RunSessionTests(int argc, char** argv);
 // session_tests [sessions|findings] [Qt Test options]: the random sessions, the short
 // reproductions of what they found, or (without a choice) both.
 int main(int argc, char** argv) {
+    UsePrivateSettingsFolder();
     TApplication application(argc, argv);
     bool sessions = true;
     bool findings = true;

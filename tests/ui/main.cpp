@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "platform/application/application.h"
+#include "tests/support/privatesettings.h"
 
 QObject* NewForm1Test();
 QObject* NewCopyTest();
@@ -13,6 +14,7 @@ QObject* NewAccessibilityTest();
 QObject* NewGradientDialogTest();
 
 int main(int argc, char** argv) {
+    UsePrivateSettingsFolder();
     TApplication application(argc, argv);
     int failures = 0;
     for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),

@@ -8,6 +8,7 @@
 
 #include "platform/application/application.h"
 #include "platform/colordialog/colordialogwindow.h"
+#include "tests/support/privatesettings.h"
 #include "tests/support/screenoracle.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
@@ -113,6 +114,7 @@ class PlacementTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+    UsePrivateSettingsFolder();
     TApplication application(argc, argv);
     PlacementTest test;
     return QTest::qExec(&test, argc, argv);
