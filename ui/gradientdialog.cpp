@@ -113,6 +113,8 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
     });
     connect(stops_, &TStopRows::PickRequested, this, &TGradientDialog::PickColor);
     connect(presets_, &TPresetChooser::PresetChosen, this, &TGradientDialog::UsePreset);
+    // The dialog opens on the start colour, as before it had presets; they are a Shift+Tab away.
+    StartColorBox->setFocus();
     connect(StepsEdit, &QSpinBox::valueChanged, this, [this](int value) {
         smoothest_ = value == MaxSteps();
         presets_->ShowNoEntry();
