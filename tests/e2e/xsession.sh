@@ -140,6 +140,9 @@ e2e_window_manager_runs() {
     e2e_process_gone "$E2E_XVFB_PID" >/dev/null && server="has ended"
     echo "openbox $state; it said: $(tr '\n' ' ' <"$E2E_TMP/openbox.log")"
     echo "  the X server on $DISPLAY $server; it said: $(tr '\n' ' ' <"$E2E_TMP/xvfb.log" | tail -c 2000)"
+    echo "  sockets of $DISPLAY: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1);" \
+        "listening: $(awk -v p="/tmp/.X11-unix/X${DISPLAY#:}" '$4 == "00010000" && ($NF == p || $NF == "@" p)' /proc/net/unix | wc -l) of 2;" \
+        "lock: $(cat "/tmp/.X${DISPLAY#:}-lock" 2>&1 | tr -d ' ')"
     return 1
 }
 
