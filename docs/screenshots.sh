@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
-# each with a line of Korean and Latin text typed and partly coloured red; and one of the
-# gradient dialog over a full red line of 128 syllables, with blue chosen as its end colour. Runs
+# each with a line of Korean and Latin text typed and partly coloured red; and two of the
+# gradient dialog over a full red line of 128 syllables, with blue chosen as its end colour and
+# with the rainbow preset. Runs
 # the program in a private X server with openbox, so the window has its frame and caption; the
 # screen is large enough for the doubled window where the form places it.
 #
@@ -71,11 +72,12 @@ shot() {
     app=
 }
 
-# gradient_shot <output>: pastes a full line of 128 Hangul syllables in red as markup, opens the
-# gradient dialog from the context menu, chooses Blue as the end colour by its mnemonic and the
-# colour box's type-ahead, and saves the dialog with its frame.
+# gradient_shot <output> [rainbow]: pastes a full line of 128 Hangul syllables in red as markup,
+# opens the gradient dialog from the context menu, chooses Blue as the end colour by its mnemonic
+# and the colour box's type-ahead (or, with "rainbow", the rainbow preset, the first of the
+# presets), and saves the dialog with its frame.
 gradient_shot() {
-    local output=$1 window dialog line
+    local output=$1 choice=${2:-blue} window dialog line
     line=$(printf '안녕하세요여러분%.0s' $(seq 16))
     printf '[charname:%s;1 0 0]' "$line" | xclip -selection clipboard -i
     "$program" &
@@ -103,8 +105,12 @@ gradient_shot() {
         sleep 0.1
     done
     sleep 0.4
-    xdotool key --delay 80 alt+e
-    xdotool type --delay 50 blu
+    if [ "$choice" = rainbow ]; then
+        xdotool key --delay 80 alt+p Down
+    else
+        xdotool key --delay 80 alt+e
+        xdotool type --delay 50 blu
+    fi
     xdotool mousemove 0 0
     sleep 0.5
     import -window root -crop "$(frame_geometry "$dialog")" +repage "$output"
@@ -116,4 +122,5 @@ gradient_shot() {
 shot 1 "$docs/screenshot.png"
 shot 2 "$docs/screenshot-2x.png"
 gradient_shot "$docs/gradient.png"
-echo "wrote $docs/screenshot.png, $docs/screenshot-2x.png and $docs/gradient.png"
+gradient_shot "$docs/gradient-rainbow.png" rainbow
+echo "wrote $docs/screenshot.png, $docs/screenshot-2x.png, $docs/gradient.png and $docs/gradient-rainbow.png"

@@ -175,7 +175,7 @@ void TForm1::N5Click(QObject* /*Sender*/) {
     line.selectionStart = selLength > 0 ? static_cast<std::size_t>(selStart) : 0;
     line.selectionLength = static_cast<std::size_t>(selLength > 0 ? selLength : length);
 
-    TGradientDialog dialog(line, ColorBox->Colors(), *ColorDialog, RichEdit->Color(),
+    TGradientDialog dialog(line, ColorBox->Colors(), *ColorDialog, settings_, RichEdit->Color(),
                            RichEdit->font(), this);
     if (!dialog.Execute()) {
         return;

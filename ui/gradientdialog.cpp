@@ -14,6 +14,7 @@
 
 #include "codepage/codepage.h"
 #include "markup/channelgrid.h"
+#include "markup/colorstops.h"
 #include "markup/textforms.h"
 #include "platform/application/focusreturn.h"
 #include "platform/application/qcolorconversion.h"
@@ -25,25 +26,6 @@ namespace {
 // A colour to start from: the automatic colour reads as the colour its markup shows.
 TColor PlainColor(TColor color) {
     return IsSystemColor(color) ? SnapToGrid(color) : color;
-}
-
-// Selects the entry that holds the colour, appending one under its label when none does, as
-// the colour button does.
-void SelectOrAdd(TColorBox* box, TColor color) {
-    box->SetSelected(color);
-    if (box->Selected() != color) {
-        box->AddColor(ColorCaption(color), color);
-        box->SetSelected(color);
-    }
-}
-
-void FillFrom(TColorBox* box, const ColorList& colors) {
-    box->HandleNeeded();
-    for (const ColorEntry& entry : colors.Entries()) {
-        if (!box->Colors().IndexOfColor(entry.color)) {
-            box->AddColor(entry.label, entry.color);
-        }
-    }
 }
 
 // Qt gives the standard buttons of each new button box new icons, and its pixmap cache keeps what
@@ -68,11 +50,11 @@ void KeepFirstButtonIcons(QDialogButtonBox& box) {
 }
 
 // Names for screen readers, kept apart from the labels' texts so that their access keys stay out.
+// The stop rows name their own controls.
 void NameControls(Ui::TGradientDialog& dialog) {
-    dialog.StartColorBox->setAccessibleName(QStringLiteral("시작 색상"));
-    dialog.StartColorButton->setAccessibleName(QStringLiteral("시작 색상 고르기"));
-    dialog.EndColorBox->setAccessibleName(QStringLiteral("끝 색상"));
-    dialog.EndColorButton->setAccessibleName(QStringLiteral("끝 색상 고르기"));
+    dialog.PresetBox->setAccessibleName(QStringLiteral("프리셋"));
+    dialog.SavePresetButton->setAccessibleName(QStringLiteral("프리셋 저장"));
+    dialog.DeletePresetButton->setAccessibleName(QStringLiteral("프리셋 삭제"));
     dialog.StepsEdit->setAccessibleName(QStringLiteral("단계"));
     dialog.Preview->setAccessibleName(QStringLiteral("미리 보기"));
     dialog.ButtonBox->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("확인"));
@@ -87,8 +69,8 @@ QString CellText(std::string_view bytes) {
 }  // namespace
 
 TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
-                                 const TColorDialog& colorDialog, TColor background,
-                                 const QFont& font, QWidget* parent)
+                                 const TColorDialog& colorDialog, settings::SettingsStore& store,
+                                 TColor background, const QFont& font, QWidget* parent)
     : QDialog(parent), line_(std::move(line)), colorDialog_(this) {
     gradientpreview::InstallAccessibility();
     setupUi(this);
@@ -104,9 +86,11 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
     colorDialog_.SetCustomColors(colorDialog.CustomColors());
     Preview->setFont(font);
     Preview->SetBackground(ColorToQColor(background));
-    FillFrom(StartColorBox, colors);
-    FillFrom(EndColorBox, colors);
 
+    stops_ = new TStopRows(
+        ChoicesLayout,
+        {StartLabel, StartColorBox, StartColorButton, StartAddButton, StartRemoveButton},
+        {EndLabel, EndColorBox, EndColorButton, EndAddButton, EndRemoveButton}, colors);
     const std::vector<TextCell> cells = CellsOf(line_.text);
     std::optional<TColor> first;
     std::optional<TColor> last;
@@ -118,20 +102,22 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
             last = line_.cellColors.at(i);
         }
     }
-    start_ = PlainColor(first.value_or(clBlack));
-    end_ = PlainColor(last.value_or(start_));
-    SelectOrAdd(StartColorBox, start_);
-    SelectOrAdd(EndColorBox, end_);
+    const TColor start = PlainColor(first.value_or(clBlack));
+    stops_->SetStops({start, PlainColor(last.value_or(start))});
+    presets_ = new TPresetChooser(PresetBox, SavePresetButton, DeletePresetButton, store,
+                                  [this] { return PresentAsPreset(); });
 
-    connect(StartColorBox, &TColorBox::OnChange, this,
-            [this] { ChooseColor(StartColorBox, start_, StartColorBox->Selected()); });
-    connect(EndColorBox, &TColorBox::OnChange, this,
-            [this] { ChooseColor(EndColorBox, end_, EndColorBox->Selected()); });
-    connect(StartColorButton, &QToolButton::clicked, this,
-            [this] { PickColor(StartColorBox, start_); });
-    connect(EndColorButton, &QToolButton::clicked, this, [this] { PickColor(EndColorBox, end_); });
+    connect(stops_, &TStopRows::StopsChanged, this, [this] {
+        presets_->ShowNoEntry();
+        Update();
+    });
+    connect(stops_, &TStopRows::PickRequested, this, &TGradientDialog::PickColor);
+    connect(presets_, &TPresetChooser::PresetChosen, this, &TGradientDialog::UsePreset);
+    // The dialog opens on the start colour, as before it had presets; they are a Shift+Tab away.
+    StartColorBox->setFocus();
     connect(StepsEdit, &QSpinBox::valueChanged, this, [this](int value) {
         smoothest_ = value == MaxSteps();
+        presets_->ShowNoEntry();
         Update();
     });
     Update();
@@ -145,7 +131,7 @@ bool TGradientDialog::Execute() {
 
 void TGradientDialog::keyPressEvent(QKeyEvent* event) {
     // QDialog gives Enter to its default button unless a push button has the focus; a focused
-    // colour button takes Enter as it takes Space, as a push button would.
+    // tool button of a stop takes Enter as it takes Space, as a push button would.
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     auto* button = qobject_cast<QToolButton*>(focusWidget());
@@ -156,26 +142,24 @@ void TGradientDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TGradientDialog::SetStartColor(TColor color) {
-    SelectOrAdd(StartColorBox, color);
-    ChooseColor(StartColorBox, start_, color);
-}
-
-void TGradientDialog::SetEndColor(TColor color) {
-    SelectOrAdd(EndColorBox, color);
-    ChooseColor(EndColorBox, end_, color);
-}
-
-int TGradientDialog::MaxSteps() const {
-    return MaxGradientSteps(GradientCells(SelectionText()), start_, end_);
-}
-
 std::string_view TGradientDialog::SelectionText() const {
     return std::string_view(line_.text).substr(line_.selectionStart, line_.selectionLength);
 }
 
+int TGradientDialog::SelectionCells() const {
+    return GradientCells(SelectionText());
+}
+
+int TGradientDialog::MinSteps() const {
+    return std::min(std::max(2, MinGradientSteps(SelectionCells(), Stops())), MaxSteps());
+}
+
+int TGradientDialog::MaxSteps() const {
+    return std::max(2, MaxGradientSteps(SelectionCells(), Stops()));
+}
+
 std::vector<TColor> TGradientDialog::SelectionColors() const {
-    return GradientOfText(SelectionText(), start_, end_, Steps());
+    return GradientOfText(SelectionText(), Stops(), Steps());
 }
 
 MarkupFigures TGradientDialog::Figures() const {
@@ -189,23 +173,28 @@ MarkupFigures TGradientDialog::Figures() const {
     return FiguresOf(line_.text, colors);
 }
 
-void TGradientDialog::ChooseColor(TColorBox* box, TColor& color, TColor chosen) {
-    // The box reports no entry while it has none selected; the colour then stays.
-    if (chosen == clNoEntrySelected) {
-        SelectOrAdd(box, color);
-        return;
-    }
-    color = chosen;
-    Update();
-}
-
-void TGradientDialog::PickColor(TColorBox* box, TColor& color) {
-    colorDialog_.SetColor(color);
+void TGradientDialog::PickColor(int stop) {
+    colorDialog_.SetColor(Stops().at(static_cast<std::size_t>(stop)));
     if (!colorDialog_.Execute()) {
         return;
     }
-    SelectOrAdd(box, colorDialog_.Color());
-    ChooseColor(box, color, colorDialog_.Color());
+    SetStop(stop, colorDialog_.Color());
+}
+
+void TGradientDialog::UsePreset(const settings::Preset& preset) {
+    stops_->SetStops(preset.stops);
+    const int steps = settings::StepsOver(preset, SelectionCells());
+    smoothest_ = preset.steps == settings::kMostSteps || steps >= MaxSteps();
+    {
+        const QSignalBlocker blocker(StepsEdit);
+        StepsEdit->setRange(MinSteps(), MaxSteps());
+        StepsEdit->setValue(steps);
+    }
+    Update();
+}
+
+settings::Preset TGradientDialog::PresentAsPreset() const {
+    return {{}, Stops(), smoothest_ ? settings::kMostSteps : Steps()};
 }
 
 void TGradientDialog::Update() {
@@ -213,9 +202,9 @@ void TGradientDialog::Update() {
     {
         const QSignalBlocker blocker(StepsEdit);
         const int value = StepsEdit->value();
-        StepsEdit->setRange(2, std::max(2, maxSteps));
-        StepsEdit->setValue(smoothest_ ? maxSteps : std::min(value, maxSteps));
-        StepsEdit->setEnabled(maxSteps >= 2);
+        StepsEdit->setRange(MinSteps(), maxSteps);
+        StepsEdit->setValue(smoothest_ ? maxSteps : std::clamp(value, MinSteps(), maxSteps));
+        StepsEdit->setEnabled(MinSteps() < maxSteps);
     }
     const std::string_view text = SelectionText();
     const std::vector<TextCell> cells = CellsOf(text);

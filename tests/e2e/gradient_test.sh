@@ -18,11 +18,11 @@ choose_blue_in_the_dialog() {
     xdotool key --delay 100 Down Down Down Return
     e2e_wait_focused "$dialog_caption"
     dialog=$(xdotool getwindowfocus)
-    # Tab to the end colour and choose Blue, the fourth entry from the end of the standard
+    # Alt+E to the end colour and choose Blue, the fourth entry from the end of the standard
     # colours. By arrows, not by its name: the box starts its prefix afresh after a pause of half
     # a second between two characters, measured when it handles them, so a stalled program could
     # split a name typed however fast.
-    xdotool key --delay 100 Tab Tab End Up Up Up
+    xdotool key --delay 100 alt+e End Up Up Up
 }
 
 e2e_click $field_x $field_y

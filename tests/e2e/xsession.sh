@@ -119,7 +119,7 @@ e2e_start_display() {
     # The program reads its settings file at start: each test starts from a folder of its own.
     export XDG_CONFIG_HOME="$E2E_TMP/config"
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
@@ -130,13 +130,19 @@ e2e_start_display() {
     e2e_wait_until "the window manager to take the screen" e2e_window_manager_runs
 }
 
-# Fails until the window manager has taken the screen, saying whether it still runs and what it
-# has said.
+# Fails until the window manager has taken the screen, saying whether it and the X server still
+# run and what they have said.
 e2e_window_manager_runs() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     local state="runs"
     e2e_process_gone "$E2E_WM_PID" >/dev/null && state="has ended"
+    local server="runs"
+    e2e_process_gone "$E2E_XVFB_PID" >/dev/null && server="has ended"
     echo "openbox $state; it said: $(tr '\n' ' ' <"$E2E_TMP/openbox.log")"
+    echo "  the X server on $DISPLAY $server; it said: $(tr '\n' ' ' <"$E2E_TMP/xvfb.log" | tail -c 2000)"
+    echo "  sockets of $DISPLAY: $(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1);" \
+        "listening: $(awk -v p="/tmp/.X11-unix/X${DISPLAY#:}" '$4 == "00010000" && ($NF == p || $NF == "@" p)' /proc/net/unix | wc -l) of 2;" \
+        "lock: $(cat "/tmp/.X${DISPLAY#:}-lock" 2>&1 | tr -d ' ')"
     return 1
 }
 

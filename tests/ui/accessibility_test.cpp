@@ -180,12 +180,23 @@ class AccessibilityTest : public QObject {
                              {dialog->StartColorButton, "시작 색상 고르기"},
                              {dialog->EndColorBox, "끝 색상"},
                              {dialog->EndColorButton, "끝 색상 고르기"},
+                             {dialog->StartAddButton, "시작 색상 뒤에 색상 추가"},
+                             {dialog->EndRemoveButton, "끝 색상 빼기"},
+                             {dialog->PresetBox, "프리셋"},
+                             {dialog->SavePresetButton, "프리셋 저장"},
+                             {dialog->DeletePresetButton, "프리셋 삭제"},
                              {dialog->StepsEdit, "단계"},
                              {dialog->Preview, "미리 보기"},
                          };
                          for (const auto& [control, name] : names) {
                              wrong << Differs(control->objectName(), name, Name(control));
                          }
+                         // A middle stop is named by its place.
+                         dialog->StartAddButton->click();
+                         const TStopRows::Row& middle = dialog->StopRows().RowAt(1);
+                         wrong << Differs("middle stop", "중간 색상 1", Name(middle.box));
+                         wrong << Differs("middle stop's button", "중간 색상 1 고르기",
+                                          Name(middle.pick));
                          QAccessibleInterface* preview = Interface(dialog->Preview);
                          wrong << Differs("preview's role", int(QAccessible::Graphic),
                                           int(preview->role()));

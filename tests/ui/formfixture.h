@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -35,3 +36,28 @@ void WhenModalShows(std::function<void(T*)> act) {
     });
     timer->start();
 }
+
+// Answers each modal window of type T that shows while it lives, at most once each; the answer
+// closes it. Unlike WhenModalShows it stops with its scope, so that an answer a test did not need
+// never reaches a later test's window.
+template <class T>
+class ModalAnswers {
+  public:
+    explicit ModalAnswers(std::function<void(T*)> answer) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
+            auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (window && window != answered_) {
+                answered_ = window;
+                ++shown_;
+                answer(window);
+            }
+        });
+        poll_.start(10);
+    }
+    int Shown() const { return shown_; }
+
+  private:
+    QTimer poll_;
+    QPointer<QObject> answered_;  // null again once it is gone, whatever comes at its address
+    int shown_ = 0;
+};

@@ -282,11 +282,21 @@ class GradientDialogTest : public QObject {
         });
     }
 
-    // Each label names its field and has a letter of its own, and so has each button but the
-    // two "..." ones, which Tab reaches from their boxes.
+    // Each label names its field and has a letter of its own, and so has each push button; the
+    // tool buttons of the stops ("...", "+", "−"), which Tab reaches from their boxes, have none.
+    // Middle stops' labels take letters too.
+    void eachLabelAndButtonHasAMnemonicOfItsOwn_data() {
+        QTest::addColumn<int>("addedStops");
+        QTest::newRow("two stops") << 0;
+        QTest::newRow("eight stops") << 6;
+    }
     void eachLabelAndButtonHasAMnemonicOfItsOwn() {
+        QFETCH(int, addedStops);
         RedLine("abc");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradient([addedStops](TGradientDialog* dialog) {
+            for (int i = 0; i < addedStops; ++i) {
+                dialog->StartAddButton->click();
+            }
             QStringList letters;
             for (auto* label : dialog->findChildren<QLabel*>()) {
                 if (label == dialog->FiguresLabel) {
@@ -296,11 +306,13 @@ class GradientDialogTest : public QObject {
                 letters << QKeySequence::mnemonic(label->text()).toString();
             }
             for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-                if (button->text() != "...") {
+                if (!qobject_cast<QToolButton*>(button)) {
                     letters << QKeySequence::mnemonic(button->text()).toString();
                 }
             }
-            QCOMPARE(letters.size(), 5);
+            // The labels of the preset, the stops and the steps; the buttons OK, Cancel, save
+            // and delete.
+            QCOMPARE(letters.size(), 1 + 2 + addedStops + 1 + 4);
             for (const QString& letter : letters) {
                 QVERIFY2(!letter.isEmpty() && letters.count(letter) == 1,
                          qPrintable(letters.join(' ')));

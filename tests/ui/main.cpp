@@ -12,14 +12,16 @@ QObject* NewCompositionCommandsTest();
 QObject* NewOwnTextsTest();
 QObject* NewAccessibilityTest();
 QObject* NewGradientDialogTest();
+QObject* NewGradientStopsTest();
 
 int main(int argc, char** argv) {
     UsePrivateSettingsFolder();
     TApplication application(argc, argv);
     int failures = 0;
-    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),
-                          NewMarkupCommandsTest(), NewCompositionCommandsTest(), NewOwnTextsTest(),
-                          NewAccessibilityTest(), NewGradientDialogTest()}) {
+    for (QObject* test :
+         {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest(),
+          NewCompositionCommandsTest(), NewOwnTextsTest(), NewAccessibilityTest(),
+          NewGradientDialogTest(), NewGradientStopsTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }

@@ -109,10 +109,29 @@ class OwnTextsTest : public QObject {
     void theDialogsKeepTheirTexts() {
         Form1->RichEdit->setFocus();
         TypeText(Form1->RichEdit, "abc");
-        QCOMPARE(
-            TextsOfModal<TGradientDialog>([] { Form1->N5->Click(); }),
-            (QStringList{"그라데이션", "시작 색상(&S)", "...", "색상", "끝 색상(&E)", "...", "색상",
-                         "단계(&T)", "태그 1개, 마크업 20바이트", "확인(&O)", "취소(&C)"}));
+        QCOMPARE(TextsOfModal<TGradientDialog>([] { Form1->N5->Click(); }),
+                 (QStringList{"그라데이션",
+                              "프리셋(&P)",
+                              "저장(&V)...",
+                              "삭제(&D)",
+                              "시작 색상(&S)",
+                              "...",
+                              "색상",
+                              "+",
+                              "뒤에 색상 추가",
+                              "−",
+                              "이 색상 빼기",
+                              "끝 색상(&E)",
+                              "...",
+                              "색상",
+                              "+",
+                              "뒤에 색상 추가",
+                              "−",
+                              "이 색상 빼기",
+                              "단계(&T)",
+                              "태그 1개, 마크업 20바이트",
+                              "확인(&O)",
+                              "취소(&C)"}));
         QCOMPARE(
             TextsOfModal<ColorDialogWindow>(
                 [] { Form1->btnColor->click(); },

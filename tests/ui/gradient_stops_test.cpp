@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/colordialog/colordialogwindow.h"
+#include "settings/settingsstore.h"
+#include "tests/support/privatesettings.h"
+#include "tests/ui/formfixture.h"
+#include "ui/gradientdialog.h"
+
+namespace {
+
+const std::vector<TColor> kRainbow = {clRed, clYellow, clLime, clAqua, clBlue, clFuchsia};
+
+std::vector<TColor> Colors(std::initializer_list<TColor> colors) {
+    return colors;
+}
+
+int TagsIn(const std::string& markup) {
+    int tags = 0;
+    for (std::size_t at = markup.find("[charname:"); at != std::string::npos;
+         at = markup.find("[charname:", at + 1)) {
+        ++tags;
+    }
+    return tags;
+}
+
+// The user's presets as the settings file holds them now.
+settings::SettingsStore StoredSettings() {
+    settings::SettingsStore store(PrivateSettingsFile().toStdString());
+    store.Load();
+    return store;
+}
+
+// Puts a file where the settings folder goes, so that no save can make it, not even as root.
+class BlockedSettingsFolder {
+  public:
+    BlockedSettingsFolder() {
+        QDir(folder_).removeRecursively();
+        QFile file(folder_);
+        file.open(QIODevice::WriteOnly);
+    }
+    ~BlockedSettingsFolder() { QFile::remove(folder_); }
+
+  private:
+    const QString folder_ = QFileInfo(PrivateSettingsFile()).path();
+};
+
+// Answers the name dialog with the name, and the question boxes that follow with the button.
+struct NameAnswers {
+    NameAnswers(const QString& name, const QString& button = QStringLiteral("예"))
+        : names([name](QInputDialog* dialog) {
+              dialog->setTextValue(name);
+              dialog->accept();
+          }),
+          boxes([this, button](QMessageBox* box) {
+              said << box->text();
+              for (QAbstractButton* each : box->buttons()) {
+                  if (each->text() == button || box->buttons().size() == 1) {
+                      each->click();
+                      return;
+                  }
+              }
+          }) {}
+    ModalAnswers<QInputDialog> names;
+    ModalAnswers<QMessageBox> boxes;
+    QStringList said;
+};
+
+}  // namespace
+
+// The gradient dialog's stops and presets as its user meets them: adding and removing stops,
+// what they make of the line, and the presets kept in the settings file.
+class GradientStopsTest : public QObject {
+    Q_OBJECT
+
+    TRichEdit* Field() { return Form1->RichEdit; }
+
+    // Opens the gradient dialog over the field's line; `act` sees it active, and the dialog is
+    // closed afterwards when `act` left it open. True when it was accepted.
+    bool RunGradient(const std::function<void(TGradientDialog*)>& act) {
+        bool shown = false;
+        bool accepted = false;
+        WhenModalShows<TGradientDialog>([&shown, &accepted, act](TGradientDialog* dialog) {
+            shown = true;
+            if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) {
+                act(dialog);
+            } else {
+                QFAIL("the gradient dialog did not become active");
+            }
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+            accepted = dialog->result() == QDialog::Accepted;
+        });
+        Form1->N5->Click();
+        if (!shown) {
+            qWarning("the gradient dialog did not show");
+        }
+        return accepted;
+    }
+
+    void RedLine(const QString& text) {
+        TypeText(Field(), text);
+        Field()->SetSelStart(0);
+        Field()->SetSelLength(Field()->GetTextLen());
+        Field()->SetSelAttributesColor(clRed);
+    }
+
+    static void SetStops(TGradientDialog* dialog, const std::vector<TColor>& stops) {
+        while (dialog->StopRows().Count() < static_cast<int>(stops.size())) {
+            dialog->StopRows().RowAt(0).add->click();
+        }
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            dialog->SetStop(static_cast<int>(i), stops[i]);
+        }
+    }
+
+    static QStringList PresetNames(TGradientDialog* dialog) {
+        QStringList names;
+        for (int i = 0; i < dialog->PresetBox->count(); ++i) {
+            names << dialog->PresetBox->itemText(i);
+        }
+        return names;
+    }
+
+  private slots:
+    void init() {
+        QDir(QFileInfo(PrivateSettingsFile()).path()).removeRecursively();
+        CreateMainForm();
+        Field()->setFocus();
+    }
+    void cleanup() { DestroyMainForm(); }
+
+    // A new stop takes the colour of the stop it follows, and the keyboard goes to its box.
+    void aNewStopRepeatsTheOneBeforeItAndTakesTheFocus_data() {
+        QTest::addColumn<std::vector<TColor>>("stops");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<std::vector<TColor>>("expected");
+        QTest::newRow("after the start")
+            << Colors({clRed, clBlue}) << 0 << Colors({clRed, clRed, clBlue});
+        QTest::newRow("after the end")
+            << Colors({clRed, clBlue}) << 1 << Colors({clRed, clBlue, clBlue});
+        QTest::newRow("after a middle one")
+            << Colors({clRed, clLime, clBlue}) << 1 << Colors({clRed, clLime, clLime, clBlue});
+    }
+    void aNewStopRepeatsTheOneBeforeItAndTakesTheFocus() {
+        QFETCH(std::vector<TColor>, stops);
+        QFETCH(int, after);
+        QFETCH(std::vector<TColor>, expected);
+        RedLine("abcdefgh");
+        RunGradient([&](TGradientDialog* dialog) {
+            SetStops(dialog, stops);
+            dialog->StopRows().RowAt(after).add->click();
+            QCOMPARE(dialog->Stops(), expected);
+            QTRY_COMPARE(QApplication::focusWidget(), dialog->StopRows().RowAt(after + 1).box);
+            for (int i = 0; i < dialog->StopRows().Count(); ++i) {
+                QCOMPARE(dialog->StopRows().RowAt(i).box->Selected(), expected.at(i));
+            }
+        });
+    }
+
+    // A stop goes from anywhere, the colours after it moving up; two always stay, and eight are
+    // the most.
+    void removingAStopKeepsTheOthersAndNeverLeavesFewerThanTwo_data() {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<std::vector<TColor>>("expected");
+        QTest::newRow("the start") << 0 << Colors({clLime, clBlue});
+        QTest::newRow("a middle one") << 1 << Colors({clRed, clBlue});
+        QTest::newRow("the end") << 2 << Colors({clRed, clLime});
+    }
+    void removingAStopKeepsTheOthersAndNeverLeavesFewerThanTwo() {
+        QFETCH(int, removed);
+        QFETCH(std::vector<TColor>, expected);
+        RedLine("abcdefgh");
+        RunGradient([&](TGradientDialog* dialog) {
+            SetStops(dialog, {clRed, clLime, clBlue});
+            dialog->StopRows().RowAt(removed).remove->click();
+            QCOMPARE(dialog->Stops(), expected);
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(!dialog->StopRows().RowAt(i).remove->isEnabled());
+                QVERIFY(dialog->StopRows().RowAt(i).add->isEnabled());
+            }
+            dialog->StopRows().RemoveStop(0);
+            QCOMPARE(dialog->Stops(), expected);
+            for (int i = 2; i < 8; ++i) {
+                dialog->StopRows().RowAt(0).add->click();
+            }
+            QCOMPARE(dialog->StopRows().Count(), 8);
+            QVERIFY(!dialog->StopRows().RowAt(3).add->isEnabled());
+            dialog->StopRows().AddStopAfter(0);
+            QCOMPARE(dialog->StopRows().Count(), 8);
+        });
+    }
+
+    // Every stop shows at its place in the preview and in the line the dialog gives back, and
+    // the figures follow each change.
+    void everyStopShowsInThePreviewAndTheLine() {
+        RecordingClipboard clipboard;
+        RedLine("abcdefghi");
+        const bool accepted = RunGradient([](TGradientDialog* dialog) {
+            const QString twoStops = dialog->FiguresLabel->text();
+            SetStops(dialog, {clRed, clLime, clBlue});
+            QVERIFY(dialog->FiguresLabel->text() != twoStops);
+            const MarkupFigures figures = dialog->Figures();
+            QCOMPARE(dialog->FiguresLabel->text(),
+                     QString("태그 %1개, 마크업 %2바이트").arg(figures.tags).arg(figures.bytes));
+            const TGradientPreview::Runs runs = dialog->Preview->DrawnRuns();
+            QCOMPARE(runs.front().second, QColor(255, 0, 0));
+            QCOMPARE(runs.back().second, QColor(0, 0, 255));
+            QVERIFY(std::any_of(runs.begin(), runs.end(),
+                                [](const auto& run) { return run.second == QColor(0, 255, 0); }));
+            dialog->accept();
+        });
+        QVERIFY(accepted);
+        Form1->btnCopy->click();
+        QCOMPARE(clipboard.writes.size(), std::size_t{1});
+        const std::string& markup = clipboard.writes.back();
+        QVERIFY2(markup.starts_with("[charname:a;1 0 0]"), markup.c_str());
+        QVERIFY2(markup.find("[charname:e;0 1 0]") != std::string::npos, markup.c_str());
+        QVERIFY2(markup.ends_with("[charname:i;0 0 1]"), markup.c_str());
+    }
+
+    // The "..." of a middle stop asks the colour dialog for that stop alone.
+    void aMiddleStopsColourComesFromTheColourDialog() {
+        RedLine("abcdefgh");
+        RunGradient([](TGradientDialog* dialog) {
+            SetStops(dialog, {clRed, clLime, clBlue});
+            const ModalAnswers<ColorDialogWindow> answers([](ColorDialogWindow* window) {
+                window->SetCurrentColor(QColor(0, 128, 255));
+                window->accept();
+            });
+            dialog->StopRows().RowAt(1).pick->click();
+            QTRY_COMPARE(answers.Shown(), 1);
+            QCOMPARE(dialog->Stops(), Colors({clRed, RGB(0, 128, 255), clBlue}));
+        });
+    }
+
+    // The rainbow preset over a full line of 128 syllables: at the most steps one tag for each
+    // syllable, neighbours at most one channel text apart where the cells allow; at 6 steps one
+    // tag for each of its colours.
+    void theRainbowOverAFullLine() {
+        RecordingClipboard clipboard;
+        RedLine(QString(128, QChar(0xAC00)));
+        const bool accepted = RunGradient([](TGradientDialog* dialog) {
+            QVERIFY(dialog->Presets().Choose(QStringLiteral("무지개")));
+            QCOMPARE(dialog->Stops(), kRainbow);
+            QCOMPARE(dialog->Steps(), dialog->MaxSteps());
+            QCOMPARE(dialog->Figures().tags, 128);
+            QCOMPARE(dialog->Figures().bytes, std::size_t{2784});
+            QCOMPARE(dialog->FiguresLabel->text(), QString("태그 128개, 마크업 2784바이트"));
+            QCOMPARE(dialog->StepsEdit->minimum(), 6);
+            dialog->StepsEdit->setValue(6);
+            QCOMPARE(dialog->Figures().tags, 6);
+            dialog->accept();
+        });
+        QVERIFY(accepted);
+        Form1->btnCopy->click();
+        QCOMPARE(TagsIn(clipboard.writes.back()), 6);
+    }
+
+    void theBuiltInPresetsAreListedAndCannotBeDeleted() {
+        RedLine("abcdefgh");
+        RunGradient([](TGradientDialog* dialog) {
+            QCOMPARE(PresetNames(dialog), (QStringList{"무지개", "노을", "바다", "벚꽃"}));
+            QCOMPARE(dialog->PresetBox->currentIndex(), -1);
+            QVERIFY(!dialog->DeletePresetButton->isEnabled());
+            QVERIFY(dialog->Presets().Choose(QStringLiteral("노을")));
+            QCOMPARE(dialog->Stops(), Colors({RGB(0xF8, 0x36, 0x00), RGB(0xF9, 0xD4, 0x23)}));
+            QVERIFY(!dialog->DeletePresetButton->isEnabled());
+            // A stop changed by hand is no longer the preset.
+            dialog->SetStop(0, clWhite);
+            QCOMPARE(dialog->PresetBox->currentIndex(), -1);
+        });
+    }
+
+    // "저장..." keeps the stops and the steps under the name, in the settings file at once; the
+    // next run of the program offers it, and choosing it brings back both.
+    void aSavedPresetComesBackInTheNextRun() {
+        RedLine("abcdefghij");
+        RunGradient([](TGradientDialog* dialog) {
+            SetStops(dialog, {clRed, clLime, clBlue});
+            dialog->StepsEdit->setValue(5);
+            const NameAnswers answers("  내 그라데이션 ");
+            dialog->SavePresetButton->click();
+            QCOMPARE(answers.said, QStringList());
+            QCOMPARE(dialog->PresetBox->currentText(), QString("내 그라데이션"));
+            QVERIFY(dialog->DeletePresetButton->isEnabled());
+        });
+        const auto stored = StoredSettings().FindPreset("내 그라데이션");
+        QVERIFY(stored);
+        QCOMPARE(stored->stops, Colors({clRed, clLime, clBlue}));
+        QCOMPARE(stored->steps, 5);
+
+        DestroyMainForm();
+        CreateMainForm();
+        RedLine("abcdefghij");
+        RunGradient([](TGradientDialog* dialog) {
+            QCOMPARE(PresetNames(dialog).last(), QString("내 그라데이션"));
+            QVERIFY(dialog->Presets().Choose(QStringLiteral("내 그라데이션")));
+            QCOMPARE(dialog->Stops(), Colors({clRed, clLime, clBlue}));
+            QCOMPARE(dialog->Steps(), 5);
+        });
+    }
+
+    // A taken name asks before the preset of that name is replaced; a name the settings refuse
+    // says why and saves nothing.
+    void aTakenNameAsksAndABadNameSaysWhy() {
+        RedLine("abcdefgh");
+        RunGradient([](TGradientDialog* dialog) {
+            SetStops(dialog, {clRed, clBlue});
+            {
+                const NameAnswers answers("빨파");
+                dialog->SavePresetButton->click();
+            }
+            SetStops(dialog, {clLime, clBlue});
+            {
+                const NameAnswers answers("빨파", "아니요");
+                dialog->SavePresetButton->click();
+                QCOMPARE(answers.said.size(), 1);
+            }
+            QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clRed, clBlue}));
+            {
+                const NameAnswers answers("빨파", "예");
+                dialog->SavePresetButton->click();
+            }
+            QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clLime, clBlue}));
+            {
+                const NameAnswers answers("   ");
+                dialog->SavePresetButton->click();
+                QCOMPARE(answers.said, QStringList{"이름을 적어 주세요."});
+            }
+            QCOMPARE(StoredSettings().UserPresets().size(), std::size_t{1});
+        });
+    }
+
+    // "삭제" asks first; "아니요" keeps the preset, "예" deletes it from the list and the file.
+    void deletingAPresetAsksFirst() {
+        RedLine("abcdefgh");
+        RunGradient([](TGradientDialog* dialog) {
+            SetStops(dialog, {clRed, clBlue});
+            {
+                const NameAnswers answers("지울 것");
+                dialog->SavePresetButton->click();
+            }
+            {
+                const NameAnswers answers({}, "아니요");
+                dialog->DeletePresetButton->click();
+                QCOMPARE(answers.said.size(), 1);
+            }
+            QVERIFY(PresetNames(dialog).contains("지울 것"));
+            {
+                const NameAnswers answers({}, "예");
+                dialog->DeletePresetButton->click();
+            }
+            QVERIFY(!PresetNames(dialog).contains("지울 것"));
+            QCOMPARE(dialog->PresetBox->currentIndex(), -1);
+            QVERIFY(!StoredSettings().FindPreset("지울 것"));
+        });
+    }
+
+    // A save that fails says so and loses nothing: the preset stays in the list, and the next
+    // save that can write keeps it too.
+    void aFailedSaveSaysSoAndLosesNothing() {
+        RedLine("abcdefgh");
+        RunGradient([](TGradientDialog* dialog) {
+            SetStops(dialog, {clRed, clBlue});
+            {
+                const BlockedSettingsFolder blocked;
+                const NameAnswers answers("첫째");
+                dialog->SavePresetButton->click();
+                QCOMPARE(answers.said.size(), 1);
+                // The box names the file and tells that nothing is lost yet.
+                QVERIFY2(answers.said.front().contains(PrivateSettingsFile()) &&
+                             answers.said.front().contains("남아 있습니다"),
+                         qPrintable(answers.said.front()));
+                QVERIFY(PresetNames(dialog).contains("첫째"));
+            }
+            SetStops(dialog, {clLime, clBlue});
+            {
+                const NameAnswers answers("둘째");
+                dialog->SavePresetButton->click();
+                QCOMPARE(answers.said, QStringList());
+            }
+        });
+        const settings::SettingsStore stored = StoredSettings();
+        QVERIFY(stored.FindPreset("첫째"));
+        QVERIFY(stored.FindPreset("둘째"));
+    }
+};
+
+QObject* NewGradientStopsTest() {
+    return new GradientStopsTest;
+}
+
+#include "gradient_stops_test.moc"

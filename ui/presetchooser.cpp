@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/presetchooser.h"
+
+#include <QSignalBlocker>
+
+#include <utility>
+
+#include "platform/application/messagedlg.h"
+#include "ui/entryname.h"
+#include "ui/settingssave.h"
+
+namespace {
+
+QString NameOf(const settings::Preset& preset) {
+    return QString::fromStdString(preset.name);
+}
+
+}  // namespace
+
+TPresetChooser::TPresetChooser(QComboBox* list, QPushButton* save, QPushButton* remove,
+                               settings::SettingsStore& store,
+                               std::function<settings::Preset()> present)
+    : QObject(list),
+      list_(list),
+      save_(save),
+      remove_(remove),
+      store_(store),
+      present_(std::move(present)) {
+    list_->setPlaceholderText(QStringLiteral("직접 고른 색상"));
+    Fill();
+    ShowNoEntry();
+    connect(list_, &QComboBox::activated, this, [this](int index) {
+        UpdateButtons();
+        if (const auto preset = store_.FindPreset(list_->itemText(index).toStdString())) {
+            emit PresetChosen(*preset);
+        }
+    });
+    connect(save_, &QPushButton::clicked, this, &TPresetChooser::SaveUnderName);
+    connect(remove_, &QPushButton::clicked, this, &TPresetChooser::DeleteShown);
+}
+
+void TPresetChooser::Fill() {
+    const QSignalBlocker blocker(list_);
+    list_->clear();
+    for (const settings::Preset& preset : store_.Presets()) {
+        list_->addItem(NameOf(preset));
+    }
+}
+
+void TPresetChooser::ShowNoEntry() {
+    const QSignalBlocker blocker(list_);
+    list_->setCurrentIndex(-1);
+    UpdateButtons();
+}
+
+void TPresetChooser::ShowEntry(const QString& name) {
+    const QSignalBlocker blocker(list_);
+    list_->setCurrentIndex(list_->findText(name, Qt::MatchExactly));
+    UpdateButtons();
+}
+
+bool TPresetChooser::Choose(const QString& name) {
+    const int index = list_->findText(name, Qt::MatchExactly);
+    if (index < 0) {
+        return false;
+    }
+    list_->setCurrentIndex(index);
+    emit list_->activated(index);
+    return true;
+}
+
+std::optional<QString> TPresetChooser::ShownName() const {
+    if (list_->currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return list_->currentText();
+}
+
+void TPresetChooser::UpdateButtons() {
+    const auto shown = ShownName();
+    remove_->setEnabled(shown && store_.IsUserPreset(shown->toStdString()));
+}
+
+void TPresetChooser::SaveUnderName() {
+    settings::Preset preset = present_();
+    const auto name = AskEntryName(list_->window(), QStringLiteral("프리셋 저장"),
+                                   QStringLiteral("프리셋 이름(&N):"), ShownName().value_or(""));
+    if (!name) {
+        return;
+    }
+    preset.name = name->toStdString();
+    const std::string trimmed = settings::TrimmedName(preset.name);
+    if (const settings::EntryFault fault =
+            settings::PresetFault(settings::NormalizedPreset(preset));
+        fault != settings::EntryFault::None) {
+        ShowWarningBox(EntryFaultText(fault));
+        return;
+    }
+    if (store_.IsUserPreset(trimmed) &&
+        !AskYesNo(QStringLiteral("프리셋 \"%1\"이(가) 이미 있습니다. 바꿀까요?")
+                      .arg(QString::fromStdString(trimmed)))) {
+        return;
+    }
+    store_.PutPreset(std::move(preset));
+    SaveSettings(store_);
+    Fill();
+    ShowEntry(QString::fromStdString(trimmed));
+}
+
+void TPresetChooser::DeleteShown() {
+    const auto shown = ShownName();
+    if (!shown || !store_.IsUserPreset(shown->toStdString())) {
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("프리셋 \"%1\"을(를) 삭제할까요?").arg(*shown))) {
+        return;
+    }
+    store_.DeletePreset(shown->toStdString());
+    SaveSettings(store_);
+    Fill();
+    ShowNoEntry();
+}
