@@ -12,6 +12,7 @@ QObject* NewCompositionCommandsTest();
 QObject* NewOwnTextsTest();
 QObject* NewAccessibilityTest();
 QObject* NewGradientDialogTest();
+QObject* NewKeptLinesTest();
 
 int main(int argc, char** argv) {
     UsePrivateSettingsFolder();
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),
                           NewMarkupCommandsTest(), NewCompositionCommandsTest(), NewOwnTextsTest(),
-                          NewAccessibilityTest(), NewGradientDialogTest()}) {
+                          NewAccessibilityTest(), NewGradientDialogTest(), NewKeptLinesTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }
