@@ -7,7 +7,9 @@
 # replace is told in a message box and left as it is.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
-readonly app=$1 field_x=200 field_y=11 caption=$(basename "$1")
+readonly app=$1 field_y=11 caption=$(basename "$1")
+# Each click lands somewhere else: xdotool's --sync waits until the pointer has moved.
+field_x=200
 readonly folder="$XDG_CONFIG_HOME/chatcolor"
 readonly file="$folder/settings.conf"
 readonly valid=$'chatcolor-settings 1\n\n[line]\nname=greeting\nmarkup=[charname:abc;1 0 0]\n\n[end]\n'
@@ -24,6 +26,7 @@ choose_last_item() {
 # typing and copying as always.
 start_and_use() {
     e2e_start_app "$1"
+    field_x=$((field_x + 10))
     e2e_click $field_x $field_y
     choose_last_item
     e2e_wait_focused "색"

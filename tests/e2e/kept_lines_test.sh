@@ -6,6 +6,7 @@
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
 e2e_keymap_add "안녕"
+# Each click lands somewhere else: xdotool's --sync waits until the pointer has moved.
 readonly app=$1 field_x=200 field_y=11
 readonly settings_file="$XDG_CONFIG_HOME/chatcolor/settings.conf"
 
@@ -36,7 +37,7 @@ e2e_wait_until "the settings file to hold the kept line" grep -q "^name=greeting
 e2e_close_app
 
 e2e_start_app "$app"
-e2e_click $field_x $field_y
+e2e_click $((field_x + 20)) $field_y
 # The field is empty, one line is kept: Up reaches "보관한 줄...".
 xdotool key shift+F10
 e2e_wait_popup "$E2E_APP_PID"
