@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,12 +11,15 @@
 #include "markup/gradient.h"
 #include "markup/textforms.h"
 #include "platform/application/application.h"
+#include "platform/application/focusreturn.h"
 #include "platform/application/messagedlg.h"
 #include "platform/application/qcolorconversion.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/field/incomingtext.h"
 #include "platform/field/mimesnapshot.h"
 #include "ui/gradientdialog.h"
+#include "ui/keptlinename.h"
+#include "ui/keptlinesdialog.h"
 #include "ui/settingssave.h"
 
 TForm1* Form1 = nullptr;
@@ -27,6 +31,9 @@ const char* const kInformationText =
     "허접하지만 조금의 도움이 되길...";
 
 const char* const kNotMarkupText = "클립보드에 있는 글은 채팅 마크업이 아닙니다.";
+
+const char* const kUnreadableKeptLineText =
+    "보관한 줄을 읽을 수 없습니다. 설정 파일에서 이 줄의 마크업이 손상되었습니다.";
 
 namespace {
 
@@ -73,6 +80,16 @@ QString ClipboardText() {
 QString FromCodePage(std::string_view bytes) {
     const auto units = codepage::Decode(bytes);
     return units ? QString::fromStdU16String(*units) : QStringLiteral("?");
+}
+
+// The runs as the field takes them, through its entry rules.
+std::vector<field::TextRun> FieldRunsOf(const std::vector<ChatRun>& runs) {
+    std::vector<field::TextRun> fieldRuns;
+    for (const ChatRun& run : runs) {
+        fieldRuns.push_back({field::ToFieldText(FromCodePage(run.text)), field::RunColor::Explicit,
+                             ColorToQColor(run.color)});
+    }
+    return fieldRuns;
 }
 
 }  // namespace
@@ -201,12 +218,7 @@ void TForm1::N6Click(QObject* /*Sender*/) {
         ShowWarningBox(QString::fromUtf8(kNotMarkupText));
         return;
     }
-    std::vector<field::TextRun> fieldRuns;
-    for (const ChatRun& run : *runs) {
-        fieldRuns.push_back(
-            {FromCodePage(run.text), field::RunColor::Explicit, ColorToQColor(run.color)});
-    }
-    RichEdit->PasteRuns(std::move(fieldRuns));
+    RichEdit->PasteRuns(FieldRunsOf(*runs));
     RichEdit->SetFocus();
 }
 
@@ -214,10 +226,65 @@ void TForm1::N8Click(QObject* Sender) {
     btnColorClick(Sender);
 }
 
+void TForm1::N10Click(QObject* /*Sender*/) {
+    if (RichEdit->GetTextLen() == 0) {
+        return;
+    }
+    // The name's question and the message boxes after it come one after another: the field gets
+    // the keyboard back after the last of them.
+    const FocusReturn focusReturn;
+    const std::string markup = LineMarkup();
+    const std::optional<std::string> name =
+        AskKeptLineName(settings_, SuggestedKeptLineName(RichEdit->toPlainText()), this);
+    if (name) {
+        settings_.PutKeptLine({*name, markup});
+        SaveSettings(settings_);
+    }
+    RichEdit->SetFocus();
+}
+
+void TForm1::N11Click(QObject* /*Sender*/) {
+    if (settings_.KeptLines().empty()) {
+        return;
+    }
+    // After the dialog, a message box may follow: the field gets the keyboard back after both.
+    const FocusReturn focusReturn;
+    TKeptLinesDialog dialog(settings_, RichEdit->Color(), RichEdit->font(),
+                            TApplication::DecimalSeparator(), this);
+    if (const std::optional<settings::KeptLine> chosen = dialog.Execute()) {
+        PutBack(*chosen);
+    }
+    RichEdit->SetFocus();
+}
+
 void TForm1::PopupMenuPopup(QObject* /*Sender*/) {
-    // A gradient needs text to colour: with an empty field its item is shown disabled, as desktop
-    // menus show a command that cannot act now, rather than doing nothing when chosen.
+    // A gradient and keeping the line need text, putting one back a kept line: an item that
+    // cannot act now is shown disabled, as desktop menus show it, rather than doing nothing when
+    // chosen.
     N5->setEnabled(RichEdit->GetTextLen() > 0);
+    N10->setEnabled(RichEdit->GetTextLen() > 0);
+    N11->setEnabled(!settings_.KeptLines().empty());
+}
+
+std::string TForm1::LineMarkup() const {
+    return EncodeChatMarkup(
+        RichEdit->LinesText(), RichEdit->GetTextLen(),
+        [this](int position, int length) { return RichEdit->TextColorAt(position - 1, length); },
+        TApplication::DecimalSeparator());
+}
+
+void TForm1::PutBack(const settings::KeptLine& line) {
+    const auto runs = DecodeChatMarkup(line.markup, TApplication::DecimalSeparator());
+    if (!runs) {
+        ShowWarningBox(QString::fromUtf8(kUnreadableKeptLineText));
+        return;
+    }
+    const TRichEdit::SavedSelection before = RichEdit->SaveSelection();
+    RichEdit->SetSelStart(0);
+    RichEdit->SetSelLength(RichEdit->GetTextLen());
+    if (!RichEdit->PasteRuns(FieldRunsOf(*runs))) {
+        RichEdit->RestoreSelection(before);
+    }
 }
 
 TColor TForm1::GetColorAt(int position, int length) {

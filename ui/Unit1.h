@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Decides what the main window's commands do (copy, background colour, gradient, paste markup),
-// when the context menu offers the gradient (PopupMenuPopup), and that Enter types nothing
-// (RichEditKeyPress); the components themselves are platform/'s, the markup is markup/'s.
+// Decides what the main window's commands do (copy, background colour, gradient, paste markup,
+// keeping a line and putting a kept one back), when the context menu offers them
+// (PopupMenuPopup), and that Enter types nothing (RichEditKeyPress); the components themselves
+// are platform/'s, the markup is markup/'s, the kept lines settings/'.
 
 #include <string>
 
@@ -20,9 +21,10 @@
 
 // The main window: a tool bar with the colour button, the colour box, the text field, the copy
 // button and the help button; the field's context menu offers copying, the background colour, a
-// gradient over the selection and pasting markup back as coloured text.
+// gradient over the selection, pasting markup back as coloured text, keeping the line under a
+// name and putting a kept line back.
 // The tool buttons take no focus; their commands are within reach of the keyboard all the same:
-// F1 anywhere in the window is the help button, the menu's last item the colour button.
+// F1 anywhere in the window is the help button, the menu's "색상 추가..." the colour button.
 // The components come from the form description (Unit1.ui), which also wires their events to the
 // handlers below.
 class TForm1 : public TForm, public Ui::TForm1 {
@@ -43,6 +45,8 @@ class TForm1 : public TForm, public Ui::TForm1 {
     void N5Click(QObject* Sender);
     void N6Click(QObject* Sender);
     void N8Click(QObject* Sender);
+    void N10Click(QObject* Sender);
+    void N11Click(QObject* Sender);
     void PopupMenuPopup(QObject* Sender);
 
   public:
@@ -54,6 +58,11 @@ class TForm1 : public TForm, public Ui::TForm1 {
     settings::SettingsStore& Settings() { return settings_; }
 
   private:
+    // The field's line as the copy command writes it, read without moving the selection.
+    std::string LineMarkup() const;
+    // Replaces the field's text by the kept line's runs, as one step of the undo history.
+    void PutBack(const settings::KeptLine& line);
+
     settings::SettingsStore settings_ = settings::SettingsStore::ForUser();
 };
 
@@ -63,3 +72,5 @@ extern TForm1* Form1;
 extern const char* const kInformationText;
 // The message of the markup paste when the clipboard holds no chat markup.
 extern const char* const kNotMarkupText;
+// The message of putting back a kept line whose markup does not read.
+extern const char* const kUnreadableKeptLineText;

@@ -31,7 +31,7 @@ e2e_wait_popup "$pid"
 xdotool key Down
 e2e_wait_focus_event "menu item" "복사" "Ctrl+C"
 e2e_wait_until "the menu's items told with the focused one" menu_told \
-    "복사|-|바탕색 변경|-|그라데이션...|마크업 붙여넣기|-|색상 추가..."
+    "복사|-|바탕색 변경|-|그라데이션...|마크업 붙여넣기|-|색상 추가...|-|줄 보관...|보관한 줄..."
 xdotool key Down
 e2e_wait_focus_event "menu item" "바탕색 변경" "Ctrl+B"
 xdotool key Down

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The tool buttons' commands from the keyboard alone in the real program: F1 shows the help
-# message from the colour box and from the field, and the context menu's last item adds a colour
+# message from the colour box and from the field, and the context menu's colour item adds a colour
 # from the colour dialog to the colour box, as the colour button does.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
@@ -32,11 +32,13 @@ xdotool type --delay 50 d
 
 xdotool key shift+F10
 e2e_wait_popup "$E2E_APP_PID"
-xdotool key Up Return
+# Up reaches "줄 보관..." (the kept lines' item below it is disabled while none are kept), Up
+# again the colour item.
+xdotool key Up Up Return
 e2e_wait_window "$E2E_APP_PID" "색"
 dialog=$E2E_FOUND_WINDOW
 e2e_wait_focused "색"
-echo "ok: the menu's last item opens the colour dialog"
+echo "ok: the menu's colour item opens the colour dialog"
 # The keyboard starts on the marked swatch, Black; Home goes to the first, 255,128,128.
 xdotool key Home Return
 e2e_wait_closed "$dialog"

@@ -3,7 +3,11 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -16,6 +20,7 @@
 #include "platform/colordialog/swatchgrid.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
+#include "ui/keptlinesdialog.h"
 
 namespace {
 
@@ -143,6 +148,9 @@ class AccessibilityTest : public QObject {
                                        {QAccessible::MenuItem, "마크업 붙여넣기"},
                                        {QAccessible::Separator, ""},
                                        {QAccessible::MenuItem, "색상 추가..."},
+                                       {QAccessible::Separator, ""},
+                                       {QAccessible::MenuItem, "줄 보관..."},
+                                       {QAccessible::MenuItem, "보관한 줄..."},
                                    }));
         QAccessibleInterface* copy = menu->child(0);
         QCOMPARE(copy->text(QAccessible::Accelerator), QString("Ctrl+C"));
@@ -209,6 +217,45 @@ class AccessibilityTest : public QObject {
                          return wrong.join("; ");
                      }),
                  QString());
+    }
+
+    void theKeptLinesDialogsAreNamedWithoutAccessKeys() {
+        Form1->Settings().PutKeptLine({"인사", "[charname:\xB0\xA1\xB3\xAA;1 0 0]"});
+        QCOMPARE(OnModal<TKeptLinesDialog>(
+                     [] { Form1->N11->Click(); },
+                     [](TKeptLinesDialog* dialog) {
+                         QStringList wrong;
+                         const std::pair<QObject*, QString> names[] = {
+                             {dialog->LineList, "보관한 줄"}, {dialog->Preview, "미리 보기"},
+                             {dialog->PutBackButton, "넣기"}, {dialog->DeleteButton, "삭제"},
+                             {dialog->CloseButton, "닫기"},
+                         };
+                         for (const auto& [control, name] : names) {
+                             wrong << Differs(control->objectName(), name, Name(control));
+                         }
+                         wrong << Differs(
+                             "preview's description", "가나",
+                             Interface(dialog->Preview)->text(QAccessible::Description));
+                         wrong.removeAll(QString());
+                         return wrong.join("; ");
+                     }),
+                 QString());
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "abc");
+        QCOMPARE(
+            OnModal<QInputDialog>(
+                [] { Form1->N10->Click(); },
+                [](QInputDialog* dialog) {
+                    QStringList wrong;
+                    wrong << Differs("name field", "이름", Name(dialog->findChild<QLineEdit*>()));
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                    wrong << Differs("OK", "확인", Name(buttons->button(QDialogButtonBox::Ok)));
+                    wrong << Differs("Cancel", "취소",
+                                     Name(buttons->button(QDialogButtonBox::Cancel)));
+                    wrong.removeAll(QString());
+                    return wrong.join("; ");
+                }),
+            QString());
     }
 
     void theColourGridsAreTablesOfCellsNamedByTheirColours() {

@@ -257,9 +257,9 @@ class ColourCommandsTest : public QObject {
         QTRY_COMPARE(QApplication::focusWidget(), Field());
     }
 
-    void theMenusLastItemAddsAColourBelowASeparator() {
+    void theMenusColourItemAddsAColourBelowASeparator() {
         const QList<QAction*> items = Form1->PopupMenu->actions();
-        QCOMPARE(items.size(), 8);
+        QVERIFY(items.size() >= 8);
         QCOMPARE(items[6], Form1->N7);
         QCOMPARE(items[7], Form1->N8);
         QVERIFY(Form1->N7->isSeparator());
@@ -267,7 +267,9 @@ class ColourCommandsTest : public QObject {
         QCOMPARE(Form1->N8->ShortCut(), 0);
     }
 
-    // From the keyboard alone: Shift+F10 opens the menu, Up reaches its last item, Enter runs it.
+    // From the keyboard alone: Shift+F10 opens the menu, Up reaches the item that keeps the line
+    // (the one below it, the kept lines, is disabled while there are none) and Up again the
+    // colour item, Enter runs it.
     void theMenusColourItemDoesWhatTheColourButtonDoes() {
         Field()->setFocus();
         QTest::keyClicks(Field(), "abcd");
@@ -276,6 +278,8 @@ class ColourCommandsTest : public QObject {
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
         QTest::keyClick(Field(), Qt::Key_F10, Qt::ShiftModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), Form1->PopupMenu);
+        QTest::keyClick(Form1->PopupMenu, Qt::Key_Up);
+        QCOMPARE(Form1->PopupMenu->activeAction(), Form1->N10);
         QTest::keyClick(Form1->PopupMenu, Qt::Key_Up);
         QCOMPARE(Form1->PopupMenu->activeAction(), Form1->N8);
         QTest::keyClick(Form1->PopupMenu, Qt::Key_Return);

@@ -13,6 +13,7 @@ QObject* NewOwnTextsTest();
 QObject* NewAccessibilityTest();
 QObject* NewGradientDialogTest();
 QObject* NewGradientStopsTest();
+QObject* NewKeptLinesTest();
 
 int main(int argc, char** argv) {
     UsePrivateSettingsFolder();
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     for (QObject* test :
          {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest(),
           NewCompositionCommandsTest(), NewOwnTextsTest(), NewAccessibilityTest(),
-          NewGradientDialogTest(), NewGradientStopsTest()}) {
+          NewGradientDialogTest(), NewGradientStopsTest(), NewKeptLinesTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include "platform/colordialog/colordialogwindow.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
+#include "ui/keptlinesdialog.h"
 
 namespace {
 
@@ -88,10 +90,11 @@ class OwnTextsTest : public QObject {
     }
 
     void theMainWindowKeepsItsTexts() {
-        QCOMPARE(TextsOf(Form1),
-                 (QStringList{"테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)", "색상", "복사",
-                              "도움말", "복사\tCtrl+C", "", "바탕색 변경\tCtrl+B", "",
-                              "그라데이션...", "마크업 붙여넣기", "", "색상 추가..."}));
+        QCOMPARE(
+            TextsOf(Form1),
+            (QStringList{"테사릴 색상글 -버전 2.2 (chatcolor 프로젝트)", "색상", "복사", "도움말",
+                         "복사\tCtrl+C", "", "바탕색 변경\tCtrl+B", "", "그라데이션...",
+                         "마크업 붙여넣기", "", "색상 추가...", "", "줄 보관...", "보관한 줄..."}));
     }
 
     void theMessageBoxesKeepTheirTexts() {
@@ -102,6 +105,36 @@ class OwnTextsTest : public QObject {
         QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
                  (QStringList{QApplication::applicationName(), QString::fromUtf8(kNotMarkupText),
                               "OK"}));
+        Form1->Settings().PutKeptLine({"bad", "not markup"});
+        QCOMPARE(TextsOfModal<QMessageBox>([] {
+                     WhenModalShows<TKeptLinesDialog>(
+                         [](TKeptLinesDialog* dialog) { dialog->PutBackButton->click(); });
+                     Form1->N11->Click();
+                 }),
+                 (QStringList{QApplication::applicationName(),
+                              QString::fromUtf8(kUnreadableKeptLineText), "OK"}));
+        QCOMPARE(TextsOfModal<QMessageBox>([] {
+                     WhenModalShows<TKeptLinesDialog>([](TKeptLinesDialog* dialog) {
+                         dialog->DeleteButton->click();
+                         dialog->reject();
+                     });
+                     Form1->N11->Click();
+                 }),
+                 (QStringList{QApplication::applicationName(),
+                              "보관한 줄 \"bad\"을(를) 삭제할까요?", "예", "아니요"}));
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "bad");
+        QCOMPARE(TextsOfModal<QMessageBox>([] {
+                     // The name is taken; the question after "아니요" is cancelled.
+                     WhenModalShows<QInputDialog>([](QInputDialog* dialog) {
+                         dialog->accept();
+                         WhenModalShows<QInputDialog>([](QInputDialog* again) { again->reject(); });
+                     });
+                     Form1->N10->Click();
+                 }),
+                 (QStringList{QApplication::applicationName(),
+                              "\"bad\" 이름으로 보관한 줄이 이미 있습니다. 새 줄로 바꿀까요?", "예",
+                              "아니요"}));
         QCOMPARE(TextsOfModal<QMessageBox>([] { ShowExceptionBox("Unable to insert a line."); }),
                  (QStringList{QApplication::applicationName(), "Unable to insert a line.", "OK"}));
     }
@@ -132,6 +165,11 @@ class OwnTextsTest : public QObject {
                               "태그 1개, 마크업 20바이트",
                               "확인(&O)",
                               "취소(&C)"}));
+        QCOMPARE(TextsOfModal<QInputDialog>([] { Form1->N10->Click(); }),
+                 (QStringList{"줄 보관", "이름(&N)", "확인(&O)", "취소(&C)"}));
+        Form1->Settings().PutKeptLine({"a", "[charname:abc;1 0 0]"});
+        QCOMPARE(TextsOfModal<TKeptLinesDialog>([] { Form1->N11->Click(); }),
+                 (QStringList{"보관한 줄", "보관한 줄(&K)", "넣기(&P)", "삭제(&D)", "닫기(&C)"}));
         QCOMPARE(
             TextsOfModal<ColorDialogWindow>(
                 [] { Form1->btnColor->click(); },

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Kept lines in the real program, across two runs: a coloured line kept from the context menu
+# under a name, the program closed and started again, the line put back from the kept lines'
+# dialog; the copy then writes the same bytes as the copy before keeping.
+source "$(dirname "$0")/xsession.sh"
+e2e_start_display
+e2e_keymap_add "안녕"
+# Each click lands somewhere else: xdotool's --sync waits until the pointer has moved.
+readonly app=$1 field_x=200 field_y=11
+readonly settings_file="$XDG_CONFIG_HOME/chatcolor/settings.conf"
+
+e2e_start_app "$app"
+e2e_click $field_x $field_y
+xdotool type --delay 150 "안녕 abc"
+xdotool key --delay 50 shift+Left shift+Left shift+Left
+# Typing r in the colour box chooses "Red" for the selection.
+xdotool key --delay 50 shift+Tab
+xdotool type --delay 50 r
+e2e_copy xdotool key --clearmodifiers ctrl+c
+readonly first_copy=$(e2e_clipboard)
+e2e_expect "the line copies in its colours" "[charname:안녕 ;0 0 0][charname:abc;1 0 0]" "$first_copy"
+
+# The field holds text and nothing is kept yet: Up from the top reaches "줄 보관...", the kept
+# lines' item below it being disabled.
+xdotool key shift+F10
+e2e_wait_popup "$E2E_APP_PID"
+xdotool key Up Return
+e2e_wait_focused "줄 보관"
+name_dialog=$(xdotool getwindowfocus)
+xdotool key --delay 50 ctrl+a
+xdotool type --delay 50 greeting
+xdotool key Return
+e2e_wait_closed "$name_dialog"
+e2e_wait_focused "$E2E_MAIN_CAPTION"
+e2e_wait_until "the settings file to hold the kept line" grep -q "^name=greeting$" "$settings_file"
+e2e_close_app
+
+e2e_start_app "$app"
+e2e_click $((field_x + 20)) $field_y
+# The field is empty, one line is kept: Up reaches "보관한 줄...".
+xdotool key shift+F10
+e2e_wait_popup "$E2E_APP_PID"
+xdotool key Up Return
+e2e_wait_focused "보관한 줄"
+lines_dialog=$(xdotool getwindowfocus)
+# The list has the keyboard, its first line chosen; Enter puts it back.
+xdotool key Return
+e2e_wait_closed "$lines_dialog"
+e2e_wait_focused "$E2E_MAIN_CAPTION"
+e2e_copy xdotool key --clearmodifiers ctrl+c
+e2e_expect "the line put back copies as it was kept" "$first_copy" "$(e2e_clipboard)"
+e2e_close_app

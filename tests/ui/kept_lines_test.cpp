@@ -1,0 +1,484 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/application/application.h"
+#include "settings/settingsstore.h"
+#include "tests/support/privatesettings.h"
+#include "tests/ui/formfixture.h"
+#include "ui/keptlinename.h"
+#include "ui/keptlinesdialog.h"
+
+namespace {
+
+QString SettingsFolder() {
+    return QFileInfo(PrivateSettingsFile()).path();
+}
+
+// The settings folder as a test starts: none yet, as on a first start.
+void RemoveSettings() {
+    QFile::remove(SettingsFolder());  // a file in the folder's place
+    QDir(SettingsFolder()).removeRecursively();
+}
+
+// What the settings file holds now, read as the program's next start reads it.
+std::vector<settings::KeptLine> KeptLinesOnDisk() {
+    settings::SettingsStore store(PrivateSettingsFile().toStdString());
+    store.Load();
+    return store.KeptLines();
+}
+
+// One answer to each modal window, in the order they open, each shown only once its turn comes;
+// counts the windows answered. A window left open by a failed answer is closed.
+class ModalAnswerSequence {
+  public:
+    using Answer = std::function<void(QWidget*)>;
+    explicit ModalAnswerSequence(std::vector<Answer> answers) : answers_(std::move(answers)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || window == last_ || next_ >= answers_.size()) {
+                return;
+            }
+            last_ = window;
+            // As a user does, once the window has come up: an answer before that would leave
+            // the window's activation still to come after it closed.
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            answers_[next_++](window);
+        });
+        poll_.start(10);
+    }
+    std::size_t Answered() const { return next_; }
+
+  private:
+    std::vector<Answer> answers_;
+    std::size_t next_ = 0;
+    QPointer<QWidget> last_;
+    QTimer poll_;
+};
+
+// Answers the name dialog with `name`; `seen` gets the name it started from.
+ModalAnswerSequence::Answer Named(const QString& name, QString* seen = nullptr) {
+    return [name, seen](QWidget* window) {
+        auto* dialog = qobject_cast<QInputDialog*>(window);
+        QVERIFY2(dialog, qPrintable(window->windowTitle()));
+        if (seen) {
+            *seen = dialog->textValue();
+        }
+        dialog->setTextValue(name);
+        dialog->accept();
+    };
+}
+
+ModalAnswerSequence::Answer Cancelled() {
+    return [](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); };
+}
+
+// Answers a message box with its button of that text; `text` gets the box's message.
+ModalAnswerSequence::Answer Pressed(const QString& button, QString* text = nullptr) {
+    return [button, text](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        QVERIFY2(box, qPrintable(window->windowTitle()));
+        if (text) {
+            *text = box->text();
+        }
+        for (QAbstractButton* each : box->buttons()) {
+            if (each->text() == button) {
+                each->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no button " + button));
+    };
+}
+
+}  // namespace
+
+// Keeping the field's line under a name and putting a kept line back, as the context menu's last
+// two items do, and the dialog of the kept lines.
+class KeptLinesTest : public QObject {
+    Q_OBJECT
+
+    TRichEdit* Field() { return Form1->RichEdit; }
+
+    void Colour(int start, int length, TColor color) {
+        Field()->SetSelStart(start);
+        Field()->SetSelLength(length);
+        Field()->SetSelAttributesColor(color);
+    }
+    // "가나 abc" in three colours, the selection as the user left it.
+    void TypeColouredLine() {
+        TypeText(Field(), "가나 abc");
+        Colour(0, 2, clRed);
+        Colour(2, 2, clLime);
+        Colour(5, 2, clBlue);
+        Field()->SetSelStart(1 * 2);
+        Field()->SetSelLength(3);
+    }
+    std::string Copied(RecordingClipboard& clipboard) {
+        Form1->btnCopy->click();
+        return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
+    }
+    // Keeps the line as the menu's item does, the item enabled as the menu shows it; each window
+    // that opens takes the next answer.
+    void Keep(std::vector<ModalAnswerSequence::Answer> answers) {
+        ModalAnswerSequence answering(std::move(answers));
+        Form1->PopupMenuPopup(Form1->PopupMenu);
+        Form1->N10->Click();
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+    }
+    // Opens the kept lines' dialog; `act` sees it and may close it (it is closed afterwards).
+    void RunKeptLines(const std::function<void(TKeptLinesDialog*)>& act) {
+        bool shown = false;
+        WhenModalShows<TKeptLinesDialog>([&shown, act](TKeptLinesDialog* dialog) {
+            shown = true;
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            act(dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        Form1->PopupMenuPopup(Form1->PopupMenu);
+        Form1->N11->Click();
+        QVERIFY(shown);
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+    }
+    void PutBack(const std::string& name) {
+        RunKeptLines([name](TKeptLinesDialog* dialog) {
+            QVERIFY(dialog->Choose(name));
+            dialog->PutBackButton->click();
+        });
+    }
+    // Opens the field's context menu as the Menu key does and gives its enabled items.
+    QList<QAction*> ItemsOfTheOpenedMenu() {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                  Field()->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(Field(), &request);
+        TPopupMenu* menu = Form1->PopupMenu;
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+            return {};
+        }
+        QList<QAction*> enabled;
+        for (QAction* item : menu->actions()) {
+            if (item->isEnabled() && !item->isSeparator()) {
+                enabled << item;
+            }
+        }
+        menu->hide();
+        return enabled;
+    }
+
+  private slots:
+    void init() {
+        RemoveSettings();
+        CreateMainForm();
+        Field()->setFocus();
+    }
+    void cleanup() {
+        DestroyMainForm();
+        RemoveSettings();
+    }
+
+    void theItemsComeBelowTheOthersAfterASeparator() {
+        const QList<QAction*> items = Form1->PopupMenu->actions();
+        QCOMPARE(items.size(), 11);
+        QCOMPARE(items[7], Form1->N8);
+        QVERIFY(Form1->N9->isSeparator());
+        QCOMPARE(items[8], Form1->N9);
+        QCOMPARE(items[9], Form1->N10);
+        QCOMPARE(items[10], Form1->N11);
+        QCOMPARE(Form1->N10->Caption(), QString("줄 보관..."));
+        QCOMPARE(Form1->N11->Caption(), QString("보관한 줄..."));
+        QCOMPARE(Form1->N10->ShortCut(), 0);
+        QCOMPARE(Form1->N11->ShortCut(), 0);
+    }
+
+    void theItemsAreOfferedOnlyWhenTheyCanAct() {
+        QList<QAction*> enabled = ItemsOfTheOpenedMenu();
+        QVERIFY(!enabled.contains(Form1->N10) && !enabled.contains(Form1->N11));
+        TypeText(Field(), "a");
+        enabled = ItemsOfTheOpenedMenu();
+        QVERIFY(enabled.contains(Form1->N10) && !enabled.contains(Form1->N11));
+        Keep({Named("a")});
+        QTest::keyClick(Field(), Qt::Key_Backspace);
+        enabled = ItemsOfTheOpenedMenu();
+        QVERIFY(!enabled.contains(Form1->N10) && enabled.contains(Form1->N11));
+    }
+
+    void keepingStoresTheBytesTheCopyWritesAndLeavesTheSelection() {
+        TypeColouredLine();
+        QString suggested;
+        Keep({Named("인사", &suggested)});
+        QCOMPARE(suggested, QString("가나 abc"));
+        QCOMPARE(Field()->SelStart(), 2);
+        QCOMPARE(Field()->SelLength(), 3);
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+        RecordingClipboard clipboard;
+        const std::string copied = Copied(clipboard);
+        QCOMPARE(Form1->Settings().KeptLines().size(), std::size_t{1});
+        const settings::KeptLine* kept = Form1->Settings().FindKeptLine("인사");
+        QVERIFY(kept);
+        QCOMPARE(kept->markup, copied);
+        QCOMPARE(KeptLinesOnDisk(), Form1->Settings().KeptLines());
+    }
+
+    void theNameStartsFromTheFieldsLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks at the ends") << " \u3000안녕 "
+                                            << "안녕";
+        QTest::newRow("line breaks") << "a\nb\r\nc"
+                                     << "a b  c";
+        QTest::newRow("control characters") << "a\tb\x7f"
+                                            << "a b";
+        QTest::newRow("too long") << QString(70, u'가') << QString(64, u'가');
+        QTest::newRow("cut before a blank") << QString(63, u'a') + "  b" << QString(63, u'a');
+        QTest::newRow("blanks only") << "   "
+                                     << "";
+    }
+    void theNameStartsFromTheFieldsLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(SuggestedKeptLineName(text), name);
+    }
+
+    void aTakenNameIsReplacedOnlyWhenTheUserSaysSo() {
+        TypeText(Field(), "first");
+        Keep({Named("x")});
+        const std::string first = Form1->Settings().FindKeptLine("x")->markup;
+        TypeText(Field(), " second");
+        QString question;
+        // "아니요" asks for another name again, which is cancelled.
+        Keep({Named(" x "), Pressed("아니요", &question), Cancelled()});
+        QVERIFY2(question.contains("\"x\""), qPrintable(question));
+        QCOMPARE(Form1->Settings().FindKeptLine("x")->markup, first);
+        Keep({Named("x"), Pressed("예")});
+        QCOMPARE(Form1->Settings().KeptLines().size(), std::size_t{1});
+        QVERIFY(Form1->Settings().FindKeptLine("x")->markup != first);
+        QCOMPARE(KeptLinesOnDisk(), Form1->Settings().KeptLines());
+    }
+
+    void aNameThatCannotBeStoredIsSaidAndAskedAgain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "  "
+                               << "이름을 입력하세요.";
+        QTest::newRow("too long") << QString(65, u'가') << "이름은 64자까지 쓸 수 있습니다.";
+        QTest::newRow("control character") << "a\tb"
+                                           << "이름에는 줄 바꿈이나 제어 문자를 쓸 수 없습니다.";
+    }
+    void aNameThatCannotBeStoredIsSaidAndAskedAgain() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        TypeText(Field(), "abc");
+        QString said;
+        QString askedAgainWith;
+        Keep({Named(name), Pressed("OK", &said), Named("good", &askedAgainWith)});
+        QCOMPARE(said, message);
+        QCOMPARE(askedAgainWith, name);
+        QCOMPARE(Form1->Settings().KeptLines().size(), std::size_t{1});
+        QVERIFY(Form1->Settings().FindKeptLine("good"));
+    }
+
+    void cancellingKeepsNothing() {
+        TypeText(Field(), "abc");
+        Keep({Cancelled()});
+        QVERIFY(Form1->Settings().KeptLines().empty());
+        QVERIFY(!QFile::exists(PrivateSettingsFile()));
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+    }
+
+    void aLinePutBackCopiesTheBytesItWasKeptWithInOneUndoStep() {
+        TypeColouredLine();
+        RecordingClipboard clipboard;
+        const std::string before = Copied(clipboard);
+        Keep({Named("인사")});
+        Field()->SetSelStart(0);
+        Field()->SetSelLength(Field()->GetTextLen());
+        TypeText(Field(), "other");
+        Field()->SetSelStart(2);
+        PutBack("인사");
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+        QCOMPARE(Field()->LinesText(), std::string("\xB0\xA1\xB3\xAA abc\r\n"));
+        QCOMPARE(Copied(clipboard), before);
+        QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Field()->LinesText(), std::string("other\r\n"));
+    }
+
+    void aLineTooLongForTheFieldIsCutToItsLimit() {
+        const std::string text(300, 'a');
+        QCOMPARE(Form1->Settings().PutKeptLine({"long", "[charname:" + text + ";1 0 0]"}),
+                 settings::EntryFault::None);
+        PutBack("long");
+        QCOMPARE(Field()->GetTextLen(), Field()->MaxLength());
+        RecordingClipboard clipboard;
+        QCOMPARE(Copied(clipboard), "[charname:" + std::string(256, 'a') + ";1 0 0]");
+    }
+
+    void aLineWhoseMarkupNoLongerReadsChangesNothing() {
+        TypeText(Field(), "abc");
+        Field()->SetSelStart(1);
+        QCOMPARE(Form1->Settings().PutKeptLine({"bad", "[charname:x;9 9 9]"}),
+                 settings::EntryFault::None);
+        QString said;
+        ModalAnswerSequence answering({[](QWidget* window) {
+                                           auto* dialog = qobject_cast<TKeptLinesDialog*>(window);
+                                           QVERIFY(dialog && dialog->Choose("bad"));
+                                           QVERIFY(dialog->Preview->DrawnRuns().empty());
+                                           dialog->PutBackButton->click();
+                                       },
+                                       Pressed("OK", &said)});
+        Form1->PopupMenuPopup(Form1->PopupMenu);
+        Form1->N11->Click();
+        QCOMPARE(answering.Answered(), std::size_t{2});
+        QCOMPARE(said, QString::fromUtf8(kUnreadableKeptLineText));
+        QCOMPARE(Field()->LinesText(), std::string("abc\r\n"));
+        QCOMPARE(Field()->SelStart(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+    }
+
+    void theDialogShowsTheChosenLineInItsColoursOnTheFieldsBackground() {
+        Form1->Settings().PutKeptLine({"b", "[charname:x;0 0 1]"});
+        Form1->Settings().PutKeptLine({"a", "[charname:\xB0\xA1;1 0 0][charname: a;0 1 0]"});
+        RunKeptLines([this](TKeptLinesDialog* dialog) {
+            QCOMPARE(dialog->LineList->count(), 2);
+            QCOMPARE(dialog->LineList->item(0)->text(), QString("b"));
+            QCOMPARE(dialog->LineList->item(1)->text(), QString("a"));
+            QCOMPARE(dialog->LineList->currentRow(), 0);
+            QCOMPARE(dialog->Preview->Background(), QColor(0x57, 0x57, 0x57));
+            QCOMPARE(dialog->Preview->font(), Field()->font());
+            dialog->LineList->setCurrentRow(1);
+            const TGradientPreview::Runs expected{{"가", QColor(255, 0, 0)},
+                                                  {" a", QColor(0, 255, 0)}};
+            QCOMPARE(dialog->Preview->DrawnRuns(), expected);
+            QVERIFY(dialog->PutBackButton->isDefault());
+            QVERIFY(!dialog->DeleteButton->autoDefault() && !dialog->CloseButton->autoDefault());
+        });
+    }
+
+    void deletingAsksFirstThenRemovesAndSaves() {
+        Form1->Settings().PutKeptLine({"a", "[charname:a;1 0 0]"});
+        Form1->Settings().PutKeptLine({"b", "[charname:b;1 0 0]"});
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QVERIFY(dialog->Choose("a"));
+            QString question;
+            {
+                ModalAnswerSequence answering({Pressed("아니요", &question)});
+                dialog->DeleteButton->click();
+                QCOMPARE(answering.Answered(), std::size_t{1});
+            }
+            QVERIFY2(question.contains("\"a\""), qPrintable(question));
+            QCOMPARE(dialog->LineList->count(), 2);
+            QVERIFY(Form1->Settings().FindKeptLine("a"));
+            {
+                ModalAnswerSequence answering({Pressed("예")});
+                dialog->DeleteButton->click();
+            }
+            QCOMPARE(dialog->LineList->count(), 1);
+            QCOMPARE(dialog->LineList->currentItem()->text(), QString("b"));
+            QVERIFY(!Form1->Settings().FindKeptLine("a"));
+            {
+                ModalAnswerSequence answering({Pressed("예")});
+                dialog->DeleteButton->click();
+            }
+            QCOMPARE(dialog->LineList->count(), 0);
+            QVERIFY(!dialog->PutBackButton->isEnabled() && !dialog->DeleteButton->isEnabled());
+            QVERIFY(dialog->isVisible());
+        });
+        QVERIFY(Form1->Settings().KeptLines().empty());
+        QVERIFY(QFile::exists(PrivateSettingsFile()));
+        QVERIFY(KeptLinesOnDisk().empty());
+        QVERIFY(!ItemsOfTheOpenedMenu().contains(Form1->N11));
+    }
+
+    void aFailedSaveIsShownAndTheLineStaysInMemory() {
+        // A file where the settings folder belongs: no one can write the settings, root neither.
+        QDir().mkpath(QFileInfo(SettingsFolder()).path());
+        QFile blocker(SettingsFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TypeColouredLine();
+        RecordingClipboard clipboard;
+        const std::string copied = Copied(clipboard);
+        QString said;
+        Keep({Named("인사"), Pressed("OK", &said)});
+        QVERIFY2(said.contains("바꾼 내용은 프로그램을 끌 때까지 남아 있습니다."),
+                 qPrintable(said));
+        QVERIFY(Form1->Settings().FindKeptLine("인사"));
+        Field()->SetSelStart(0);
+        Field()->SetSelLength(Field()->GetTextLen());
+        TypeText(Field(), "x");
+        PutBack("인사");
+        QCOMPARE(Copied(clipboard), copied);
+    }
+
+    void eachLabelAndButtonOfTheDialogHasAMnemonicOfItsOwn() {
+        Form1->Settings().PutKeptLine({"a", "[charname:a;1 0 0]"});
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QStringList letters;
+            for (auto* label : dialog->findChildren<QLabel*>()) {
+                QVERIFY2(label->buddy(), qPrintable(label->text()));
+                letters << QKeySequence::mnemonic(label->text()).toString();
+            }
+            for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+                letters << QKeySequence::mnemonic(button->text()).toString();
+            }
+            QCOMPARE(letters.size(), 4);
+            for (const QString& letter : letters) {
+                QVERIFY2(!letter.isEmpty() && letters.count(letter) == 1,
+                         qPrintable(letters.join(' ')));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), dialog->LineList);
+        });
+        TypeText(Field(), "abc");
+        Keep({[](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            QVERIFY(dialog);
+            auto* label = dialog->findChild<QLabel*>();
+            QVERIFY(label && label->buddy() == dialog->findChild<QLineEdit*>());
+            QCOMPARE(QKeySequence::mnemonic(label->text()).toString(), QString("Alt+N"));
+            dialog->reject();
+        }});
+    }
+
+    void enterInTheListPutsTheLineBackAndEscapeCloses() {
+        Form1->Settings().PutKeptLine({"a", "[charname:abc;1 0 0]"});
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            dialog->LineList->setFocus();
+            QTest::keyClick(dialog->LineList, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(Field()->GetTextLen(), 0);
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            dialog->LineList->setFocus();
+            QTest::keyClick(dialog->LineList, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(Field()->LinesText(), std::string("abc\r\n"));
+        QTRY_COMPARE(QApplication::focusWidget(), Field());
+    }
+};
+
+QObject* NewKeptLinesTest() {
+    return new KeptLinesTest;
+}
+
+#include "kept_lines_test.moc"

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/keptlinesdialog.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codepage/codepage.h"
+#include "markup/chatdecoder.h"
+#include "platform/application/focusreturn.h"
+#include "platform/application/messagedlg.h"
+#include "platform/application/qcolorconversion.h"
+#include "platform/application/screenfit.h"
+#include "platform/field/incomingtext.h"
+#include "ui/gradientpreviewaccessible.h"
+#include "ui/settingssave.h"
+
+namespace {
+
+// Names for screen readers, kept apart from the labels' texts so that their access keys stay out.
+void NameControls(Ui::TKeptLinesDialog& dialog) {
+    dialog.LineList->setAccessibleName(QStringLiteral("보관한 줄"));
+    dialog.Preview->setAccessibleName(QStringLiteral("미리 보기"));
+    dialog.PutBackButton->setAccessibleName(QStringLiteral("넣기"));
+    dialog.DeleteButton->setAccessibleName(QStringLiteral("삭제"));
+    dialog.CloseButton->setAccessibleName(QStringLiteral("닫기"));
+}
+
+// The line as the field would show it, on one line: its line breaks as blanks. Nothing when its
+// markup does not read.
+std::optional<TGradientPreview::Runs> PreviewRunsOf(const std::string& markup, char decimalSymbol) {
+    const std::optional<std::vector<ChatRun>> runs = DecodeChatMarkup(markup, decimalSymbol);
+    if (!runs) {
+        return std::nullopt;
+    }
+    TGradientPreview::Runs preview;
+    for (const ChatRun& run : *runs) {
+        const auto units = codepage::Decode(run.text);
+        QString text =
+            field::ToFieldText(units ? QString::fromStdU16String(*units) : QStringLiteral("?"));
+        preview.emplace_back(text.replace(u'\n', u' '), ColorToQColor(run.color));
+    }
+    return preview;
+}
+
+}  // namespace
+
+TKeptLinesDialog::TKeptLinesDialog(settings::SettingsStore& store, TColor background,
+                                   const QFont& font, char decimalSymbol, QWidget* parent)
+    : QDialog(parent), store_(store), decimalSymbol_(decimalSymbol) {
+    gradientpreview::InstallAccessibility();
+    setupUi(this);
+    NameControls(*this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    platform::KeepOnScreen(this);
+    Preview->setFont(font);
+    Preview->SetBackground(ColorToQColor(background));
+    connect(LineList, &QListWidget::currentRowChanged, this, [this] { ShowChosen(); });
+    connect(LineList, &QListWidget::itemActivated, this, [this] { accept(); });
+    connect(PutBackButton, &QPushButton::clicked, this, [this] { accept(); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteChosen(); });
+    FillList(0);
+}
+
+std::optional<settings::KeptLine> TKeptLinesDialog::Execute() {
+    const FocusReturn focusReturn;
+    setWindowModality(Qt::ApplicationModal);
+    if (exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return ChosenLine();
+}
+
+std::optional<settings::KeptLine> TKeptLinesDialog::ChosenLine() const {
+    const int row = LineList->currentRow();
+    const std::vector<settings::KeptLine>& lines = store_.KeptLines();
+    if (row < 0 || static_cast<std::size_t>(row) >= lines.size()) {
+        return std::nullopt;
+    }
+    return lines[static_cast<std::size_t>(row)];
+}
+
+bool TKeptLinesDialog::Choose(const std::string& name) {
+    const std::vector<settings::KeptLine>& lines = store_.KeptLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].name == name) {
+            LineList->setCurrentRow(static_cast<int>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TKeptLinesDialog::FillList(int row) {
+    LineList->clear();
+    for (const settings::KeptLine& line : store_.KeptLines()) {
+        LineList->addItem(QString::fromStdString(line.name));
+    }
+    LineList->setCurrentRow(std::min(row, LineList->count() - 1));
+    ShowChosen();
+}
+
+void TKeptLinesDialog::ShowChosen() {
+    const std::optional<settings::KeptLine> line = ChosenLine();
+    PutBackButton->setEnabled(line.has_value());
+    DeleteButton->setEnabled(line.has_value());
+    // A line whose markup no longer reads shows nothing; putting it back says why.
+    Preview->SetRuns(
+        line ? PreviewRunsOf(line->markup, decimalSymbol_).value_or(TGradientPreview::Runs{})
+             : TGradientPreview::Runs{});
+}
+
+void TKeptLinesDialog::DeleteChosen() {
+    const std::optional<settings::KeptLine> line = ChosenLine();
+    if (!line || !AskYesNo(QStringLiteral("보관한 줄 \"%1\"을(를) 삭제할까요?")
+                               .arg(QString::fromStdString(line->name)))) {
+        return;
+    }
+    const int row = LineList->currentRow();
+    store_.DeleteKeptLine(line->name);
+    SaveSettings(store_);
+    FillList(row);
+    // The list, or the close button when nothing is left, keeps the keyboard.
+    (LineList->count() > 0 ? static_cast<QWidget*>(LineList) : CloseButton)->setFocus();
+}

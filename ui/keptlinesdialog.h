@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Decides how the kept lines are listed, shown, chosen and deleted; reading their markup is
+// markup/'s, holding and saving them settings/', putting the chosen one into the field the main
+// form's.
+
+#include <QDialog>
+#include <QFont>
+
+#include <optional>
+#include <string>
+
+#include "markup/color.h"
+#include "settings/settingsstore.h"
+#include "ui_KeptLinesDialog.h"
+
+// The list of kept lines by name, the chosen one drawn in its colours on the field's background,
+// and the commands to put it back, to delete it (asked first, then saved) and to close.
+class TKeptLinesDialog : public QDialog, public Ui::TKeptLinesDialog {
+    Q_OBJECT
+  public:
+    TKeptLinesDialog(settings::SettingsStore& store, TColor background, const QFont& font,
+                     char decimalSymbol, QWidget* parent = nullptr);
+
+    // Shows the dialog modally; the line to put back when closed with "넣기", else nothing.
+    std::optional<settings::KeptLine> Execute();
+
+    // The line chosen in the list, if any.
+    std::optional<settings::KeptLine> ChosenLine() const;
+    // Chooses the line of that name; false when there is none.
+    bool Choose(const std::string& name);
+
+  private:
+    void FillList(int row);
+    void ShowChosen();
+    void DeleteChosen();
+
+    settings::SettingsStore& store_;
+    char decimalSymbol_;
+};
