@@ -17,8 +17,8 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/field/incomingtext.h"
 #include "platform/field/mimesnapshot.h"
+#include "ui/entryname.h"
 #include "ui/gradientdialog.h"
-#include "ui/keptlinename.h"
 #include "ui/keptlinesdialog.h"
 #include "ui/settingssave.h"
 
@@ -234,8 +234,11 @@ void TForm1::N10Click(QObject* /*Sender*/) {
     // the keyboard back after the last of them.
     const FocusReturn focusReturn;
     const std::string markup = LineMarkup();
-    const std::optional<std::string> name =
-        AskKeptLineName(settings_, SuggestedKeptLineName(RichEdit->toPlainText()), this);
+    const std::optional<std::string> name = AskEntryName(
+        this,
+        {QStringLiteral("줄 보관"), TextAsName(RichEdit->toPlainText()),
+         [this](const std::string& taken) { return settings_.FindKeptLine(taken) != nullptr; },
+         QStringLiteral("\"%1\" 이름으로 보관한 줄이 이미 있습니다. 새 줄로 바꿀까요?")});
     if (name) {
         settings_.PutKeptLine({*name, markup});
         SaveSettings(settings_);
@@ -274,7 +277,7 @@ std::string TForm1::LineMarkup() const {
 }
 
 void TForm1::PutBack(const settings::KeptLine& line) {
-    const auto runs = DecodeChatMarkup(line.markup, TApplication::DecimalSeparator());
+    const auto runs = ReadKeptLine(line, TApplication::DecimalSeparator());
     if (!runs) {
         ShowWarningBox(QString::fromUtf8(kUnreadableKeptLineText));
         return;

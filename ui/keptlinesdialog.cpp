@@ -11,6 +11,7 @@
 
 #include "codepage/codepage.h"
 #include "markup/chatdecoder.h"
+#include "markup/chatmarkup.h"
 #include "platform/application/focusreturn.h"
 #include "platform/application/messagedlg.h"
 #include "platform/application/qcolorconversion.h"
@@ -32,8 +33,9 @@ void NameControls(Ui::TKeptLinesDialog& dialog) {
 
 // The line as the field would show it, on one line: its line breaks as blanks. Nothing when its
 // markup does not read.
-std::optional<TGradientPreview::Runs> PreviewRunsOf(const std::string& markup, char decimalSymbol) {
-    const std::optional<std::vector<ChatRun>> runs = DecodeChatMarkup(markup, decimalSymbol);
+std::optional<TGradientPreview::Runs> PreviewRunsOf(const settings::KeptLine& line,
+                                                    char decimalSymbol) {
+    const std::optional<std::vector<ChatRun>> runs = ReadKeptLine(line, decimalSymbol);
     if (!runs) {
         return std::nullopt;
     }
@@ -48,6 +50,42 @@ std::optional<TGradientPreview::Runs> PreviewRunsOf(const std::string& markup, c
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the runs are what our copy wrote with that symbol: their tags, one for each run, give
+// back the markup byte for byte.
+bool WrittenWith(const std::vector<ChatRun>& runs, char decimalSymbol, const std::string& markup) {
+    std::string written;
+    for (const ChatRun& run : runs) {
+        AppendChatTag(written, run.text, run.color, decimalSymbol);
+    }
+    return written == markup;
+}
+
+}  // namespace
+
+std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
+                                                 char decimalSymbol) {
+    // With a symbol other than its own, a tag's colour part reads as text of the next tag, and
+    // that reading gives back the kept bytes too: of the readings that do, the one with the most
+    // tags is the line as it was kept (today's symbol first on a tie).
+    std::optional<std::vector<ChatRun>> best;
+    std::optional<std::vector<ChatRun>> first;
+    for (const char symbol : {decimalSymbol, ',', '.'}) {
+        auto runs = DecodeChatMarkup(line.markup, symbol);
+        if (!runs) {
+            continue;
+        }
+        if (WrittenWith(*runs, symbol, line.markup) && (!best || runs->size() > best->size())) {
+            best = runs;
+        }
+        if (!first) {
+            first = std::move(runs);
+        }
+    }
+    return best ? best : first;
+}
 
 TKeptLinesDialog::TKeptLinesDialog(settings::SettingsStore& store, TColor background,
                                    const QFont& font, char decimalSymbol, QWidget* parent)
@@ -110,9 +148,8 @@ void TKeptLinesDialog::ShowChosen() {
     PutBackButton->setEnabled(line.has_value());
     DeleteButton->setEnabled(line.has_value());
     // A line whose markup no longer reads shows nothing; putting it back says why.
-    Preview->SetRuns(
-        line ? PreviewRunsOf(line->markup, decimalSymbol_).value_or(TGradientPreview::Runs{})
-             : TGradientPreview::Runs{});
+    Preview->SetRuns(line ? PreviewRunsOf(*line, decimalSymbol_).value_or(TGradientPreview::Runs{})
+                          : TGradientPreview::Runs{});
 }
 
 void TKeptLinesDialog::DeleteChosen() {

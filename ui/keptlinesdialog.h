@@ -10,10 +10,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "markup/chatdecoder.h"
 #include "markup/color.h"
 #include "settings/settingsstore.h"
 #include "ui_KeptLinesDialog.h"
+
+// The runs of a kept line's markup. It was written with the decimal symbol of its day, which may
+// not be today's: read with `decimalSymbol`, a comma or a full stop, whichever gives back the
+// kept bytes, else as today's symbol reads it. Nothing when it does not read.
+std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
+                                                 char decimalSymbol);
 
 // The list of kept lines by name, the chosen one drawn in its colours on the field's background,
 // and the commands to put it back, to delete it (asked first, then saved) and to close.

@@ -83,28 +83,22 @@ void TPresetChooser::UpdateButtons() {
 
 void TPresetChooser::SaveUnderName() {
     settings::Preset preset = present_();
-    const auto name = AskEntryName(list_->window(), QStringLiteral("프리셋 저장"),
-                                   QStringLiteral("프리셋 이름(&N):"), ShownName().value_or(""));
+    const std::optional<std::string> name = AskEntryName(
+        list_->window(), {QStringLiteral("프리셋 저장"), ShownName().value_or(QString()),
+                          [this](const std::string& taken) { return store_.IsUserPreset(taken); },
+                          QStringLiteral("\"%1\" 이름의 프리셋이 이미 있습니다. 바꿀까요?")});
     if (!name) {
         return;
     }
-    preset.name = name->toStdString();
-    const std::string trimmed = settings::TrimmedName(preset.name);
-    if (const settings::EntryFault fault =
-            settings::PresetFault(settings::NormalizedPreset(preset));
+    preset.name = *name;
+    if (const settings::EntryFault fault = store_.PutPreset(std::move(preset));
         fault != settings::EntryFault::None) {
-        ShowWarningBox(EntryFaultText(fault));
+        ShowWarningBox(NameFaultText(fault));
         return;
     }
-    if (store_.IsUserPreset(trimmed) &&
-        !AskYesNo(QStringLiteral("프리셋 \"%1\"이(가) 이미 있습니다. 바꿀까요?")
-                      .arg(QString::fromStdString(trimmed)))) {
-        return;
-    }
-    store_.PutPreset(std::move(preset));
     SaveSettings(store_);
     Fill();
-    ShowEntry(QString::fromStdString(trimmed));
+    ShowEntry(QString::fromStdString(*name));
 }
 
 void TPresetChooser::DeleteShown() {

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/recordingclipboard.h"
@@ -37,27 +41,36 @@ void WhenModalShows(std::function<void(T*)> act) {
     timer->start();
 }
 
-// Answers each modal window of type T that shows while it lives, at most once each; the answer
-// closes it. Unlike WhenModalShows it stops with its scope, so that an answer a test did not need
-// never reaches a later test's window.
-template <class T>
-class ModalAnswers {
+// One answer to each modal window, in the order they open, each shown only once its turn comes;
+// counts the windows answered. A window left open by a failed answer is closed.
+class ModalAnswerSequence {
   public:
-    explicit ModalAnswers(std::function<void(T*)> answer) {
-        QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
-            auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (window && window != answered_) {
-                answered_ = window;
-                ++shown_;
-                answer(window);
+    using Answer = std::function<void(QWidget*)>;
+    explicit ModalAnswerSequence(std::vector<Answer> answers) : answers_(std::move(answers)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || window == last_ || next_ >= answers_.size()) {
+                return;
             }
+            last_ = window;
+            // As a user does, once the window has come up: an answer before that would leave
+            // the window's activation still to come after it closed.
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            answers_[next_++](window);
         });
         poll_.start(10);
     }
-    int Shown() const { return shown_; }
+    std::size_t Answered() const { return next_; }
 
   private:
+    std::vector<Answer> answers_;
+    std::size_t next_ = 0;
+    QPointer<QWidget> last_;
     QTimer poll_;
-    QPointer<QObject> answered_;  // null again once it is gone, whatever comes at its address
-    int shown_ = 0;
 };
+
+// Answers the name question with `name`; `seen` gets the name it started from.
+ModalAnswerSequence::Answer Named(const QString& name, QString* seen = nullptr);
+ModalAnswerSequence::Answer Cancelled();
+// Answers a message box with its button of that text; `text` gets the box's message.
+ModalAnswerSequence::Answer Pressed(const QString& button, QString* text = nullptr);

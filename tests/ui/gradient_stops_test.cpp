@@ -55,27 +55,6 @@ class BlockedSettingsFolder {
     const QString folder_ = QFileInfo(PrivateSettingsFile()).path();
 };
 
-// Answers the name dialog with the name, and the question boxes that follow with the button.
-struct NameAnswers {
-    NameAnswers(const QString& name, const QString& button = QStringLiteral("예"))
-        : names([name](QInputDialog* dialog) {
-              dialog->setTextValue(name);
-              dialog->accept();
-          }),
-          boxes([this, button](QMessageBox* box) {
-              said << box->text();
-              for (QAbstractButton* each : box->buttons()) {
-                  if (each->text() == button || box->buttons().size() == 1) {
-                      each->click();
-                      return;
-                  }
-              }
-          }) {}
-    ModalAnswers<QInputDialog> names;
-    ModalAnswers<QMessageBox> boxes;
-    QStringList said;
-};
-
 }  // namespace
 
 // The gradient dialog's stops and presets as its user meets them: adding and removing stops,
@@ -235,12 +214,14 @@ class GradientStopsTest : public QObject {
         RedLine("abcdefgh");
         RunGradient([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
-            const ModalAnswers<ColorDialogWindow> answers([](ColorDialogWindow* window) {
-                window->SetCurrentColor(QColor(0, 128, 255));
-                window->accept();
-            });
+            const ModalAnswerSequence answers({[](QWidget* window) {
+                auto* colours = qobject_cast<ColorDialogWindow*>(window);
+                QVERIFY(colours);
+                colours->SetCurrentColor(QColor(0, 128, 255));
+                colours->accept();
+            }});
             dialog->StopRows().RowAt(1).pick->click();
-            QTRY_COMPARE(answers.Shown(), 1);
+            QCOMPARE(answers.Answered(), std::size_t{1});
             QCOMPARE(dialog->Stops(), Colors({clRed, RGB(0, 128, 255), clBlue}));
         });
     }
@@ -290,9 +271,9 @@ class GradientStopsTest : public QObject {
         RunGradient([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             dialog->StepsEdit->setValue(5);
-            const NameAnswers answers("  내 그라데이션 ");
+            const ModalAnswerSequence answers({Named("  내 그라데이션 ")});
             dialog->SavePresetButton->click();
-            QCOMPARE(answers.said, QStringList());
+            QCOMPARE(answers.Answered(), std::size_t{1});
             QCOMPARE(dialog->PresetBox->currentText(), QString("내 그라데이션"));
             QVERIFY(dialog->DeletePresetButton->isEnabled());
         });
@@ -319,27 +300,38 @@ class GradientStopsTest : public QObject {
         RunGradient([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {
-                const NameAnswers answers("빨파");
+                const ModalAnswerSequence answers({Named("빨파")});
                 dialog->SavePresetButton->click();
             }
             SetStops(dialog, {clLime, clBlue});
             {
-                const NameAnswers answers("빨파", "아니요");
+                // "아니요" asks for another name; the user gives up.
+                QString question;
+                const ModalAnswerSequence answers(
+                    {Named("빨파"), Pressed("아니요", &question), Cancelled()});
                 dialog->SavePresetButton->click();
-                QCOMPARE(answers.said.size(), 1);
+                QCOMPARE(answers.Answered(), std::size_t{3});
+                QVERIFY2(question.contains("빨파"), qPrintable(question));
             }
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clRed, clBlue}));
             {
-                const NameAnswers answers("빨파", "예");
+                const ModalAnswerSequence answers({Named("빨파"), Pressed("예")});
                 dialog->SavePresetButton->click();
+                QCOMPARE(answers.Answered(), std::size_t{2});
             }
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clLime, clBlue}));
             {
-                const NameAnswers answers("   ");
+                // A name of blanks alone is refused, and the question comes again with it.
+                QString said;
+                QString again;
+                const ModalAnswerSequence answers(
+                    {Named("   "), Pressed("OK", &said), Named("새 이름", &again)});
                 dialog->SavePresetButton->click();
-                QCOMPARE(answers.said, QStringList{"이름을 적어 주세요."});
+                QCOMPARE(said, QString("이름을 입력하세요."));
+                QCOMPARE(again, QString("   "));
             }
-            QCOMPARE(StoredSettings().UserPresets().size(), std::size_t{1});
+            QVERIFY(StoredSettings().FindPreset("새 이름"));
+            QCOMPARE(StoredSettings().UserPresets().size(), std::size_t{2});
         });
     }
 
@@ -349,17 +341,17 @@ class GradientStopsTest : public QObject {
         RunGradient([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {
-                const NameAnswers answers("지울 것");
+                const ModalAnswerSequence answers({Named("지울 것")});
                 dialog->SavePresetButton->click();
             }
             {
-                const NameAnswers answers({}, "아니요");
+                const ModalAnswerSequence answers({Pressed("아니요")});
                 dialog->DeletePresetButton->click();
-                QCOMPARE(answers.said.size(), 1);
+                QCOMPARE(answers.Answered(), std::size_t{1});
             }
             QVERIFY(PresetNames(dialog).contains("지울 것"));
             {
-                const NameAnswers answers({}, "예");
+                const ModalAnswerSequence answers({Pressed("예")});
                 dialog->DeletePresetButton->click();
             }
             QVERIFY(!PresetNames(dialog).contains("지울 것"));
@@ -376,20 +368,20 @@ class GradientStopsTest : public QObject {
             SetStops(dialog, {clRed, clBlue});
             {
                 const BlockedSettingsFolder blocked;
-                const NameAnswers answers("첫째");
+                QString said;
+                const ModalAnswerSequence answers({Named("첫째"), Pressed("OK", &said)});
                 dialog->SavePresetButton->click();
-                QCOMPARE(answers.said.size(), 1);
+                QCOMPARE(answers.Answered(), std::size_t{2});
                 // The box names the file and tells that nothing is lost yet.
-                QVERIFY2(answers.said.front().contains(PrivateSettingsFile()) &&
-                             answers.said.front().contains("남아 있습니다"),
-                         qPrintable(answers.said.front()));
+                QVERIFY2(said.contains(PrivateSettingsFile()) && said.contains("남아 있습니다"),
+                         qPrintable(said));
                 QVERIFY(PresetNames(dialog).contains("첫째"));
             }
             SetStops(dialog, {clLime, clBlue});
             {
-                const NameAnswers answers("둘째");
+                const ModalAnswerSequence answers({Named("둘째")});
                 dialog->SavePresetButton->click();
-                QCOMPARE(answers.said, QStringList());
+                QCOMPARE(answers.Answered(), std::size_t{1});
             }
         });
         const settings::SettingsStore stored = StoredSettings();

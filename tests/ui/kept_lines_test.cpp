@@ -24,7 +24,7 @@
 #include "settings/settingsstore.h"
 #include "tests/support/privatesettings.h"
 #include "tests/ui/formfixture.h"
-#include "ui/keptlinename.h"
+#include "ui/entryname.h"
 #include "ui/keptlinesdialog.h"
 
 namespace {
@@ -44,69 +44,6 @@ std::vector<settings::KeptLine> KeptLinesOnDisk() {
     settings::SettingsStore store(PrivateSettingsFile().toStdString());
     store.Load();
     return store.KeptLines();
-}
-
-// One answer to each modal window, in the order they open, each shown only once its turn comes;
-// counts the windows answered. A window left open by a failed answer is closed.
-class ModalAnswerSequence {
-  public:
-    using Answer = std::function<void(QWidget*)>;
-    explicit ModalAnswerSequence(std::vector<Answer> answers) : answers_(std::move(answers)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            QWidget* window = QApplication::activeModalWidget();
-            if (!window || window == last_ || next_ >= answers_.size()) {
-                return;
-            }
-            last_ = window;
-            // As a user does, once the window has come up: an answer before that would leave
-            // the window's activation still to come after it closed.
-            QVERIFY(QTest::qWaitForWindowActive(window));
-            answers_[next_++](window);
-        });
-        poll_.start(10);
-    }
-    std::size_t Answered() const { return next_; }
-
-  private:
-    std::vector<Answer> answers_;
-    std::size_t next_ = 0;
-    QPointer<QWidget> last_;
-    QTimer poll_;
-};
-
-// Answers the name dialog with `name`; `seen` gets the name it started from.
-ModalAnswerSequence::Answer Named(const QString& name, QString* seen = nullptr) {
-    return [name, seen](QWidget* window) {
-        auto* dialog = qobject_cast<QInputDialog*>(window);
-        QVERIFY2(dialog, qPrintable(window->windowTitle()));
-        if (seen) {
-            *seen = dialog->textValue();
-        }
-        dialog->setTextValue(name);
-        dialog->accept();
-    };
-}
-
-ModalAnswerSequence::Answer Cancelled() {
-    return [](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); };
-}
-
-// Answers a message box with its button of that text; `text` gets the box's message.
-ModalAnswerSequence::Answer Pressed(const QString& button, QString* text = nullptr) {
-    return [button, text](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        QVERIFY2(box, qPrintable(window->windowTitle()));
-        if (text) {
-            *text = box->text();
-        }
-        for (QAbstractButton* each : box->buttons()) {
-            if (each->text() == button) {
-                each->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable("no button " + button));
-    };
 }
 
 }  // namespace
@@ -256,7 +193,7 @@ class KeptLinesTest : public QObject {
     void theNameStartsFromTheFieldsLine() {
         QFETCH(QString, text);
         QFETCH(QString, name);
-        QCOMPARE(SuggestedKeptLineName(text), name);
+        QCOMPARE(TextAsName(text), name);
     }
 
     void aTakenNameIsReplacedOnlyWhenTheUserSaysSo() {
@@ -330,6 +267,18 @@ class KeptLinesTest : public QObject {
         QCOMPARE(Field()->GetTextLen(), Field()->MaxLength());
         RecordingClipboard clipboard;
         QCOMPARE(Copied(clipboard), "[charname:" + std::string(256, 'a') + ";1 0 0]");
+    }
+
+    // A line kept where the decimal symbol is a comma reads where it is a full stop, and the
+    // copy then writes today's symbol.
+    void aLineKeptWithACommaForDecimalsReadsUnderAFullStop() {
+        QCOMPARE(
+            Form1->Settings().PutKeptLine({"comma", "[charname:ab;0,5 0 0][charname:c;0 1 0]"}),
+            settings::EntryFault::None);
+        PutBack("comma");
+        QCOMPARE(Field()->LinesText(), std::string("abc\r\n"));
+        RecordingClipboard clipboard;
+        QCOMPARE(Copied(clipboard), std::string("[charname:ab;0.5 0 0][charname:c;0 1 0]"));
     }
 
     void aLineWhoseMarkupNoLongerReadsChangesNothing() {
