@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A settings file the program cannot use never stops it: random bytes, a file cut short, a folder
 # in the file's place, a file it may not read. Each time the program starts, reads no kept line
-# (the kept lines' item is disabled), types and copies; keeping a line then replaces a damaged
+# (the kept lines' item is disabled), types and copies, and offers the built-in presets; keeping a line then replaces a damaged
 # file and keeps the damaged one aside as settings.conf.corrupt, and a file it cannot read or
 # replace is told in a message box and left as it is.
 source "$(dirname "$0")/xsession.sh"
@@ -39,6 +39,21 @@ start_and_use() {
     xdotool type --delay 50 abc
     e2e_copy xdotool key --clearmodifiers ctrl+c
     e2e_expect "typing and copying work" "[charname:abc;0 0 0]" "$(e2e_clipboard)"
+    # The built-in presets are there: the gradient dialog's first preset is the rainbow, red to
+    # fuchsia. (Copy, background colour, gradient: the menu's third item.)
+    xdotool key shift+F10
+    e2e_wait_popup "$E2E_APP_PID"
+    xdotool key --delay 100 Down Down Down Return
+    e2e_wait_focused "그라데이션"
+    dialog=$(xdotool getwindowfocus)
+    xdotool key --delay 100 alt+p Down Return
+    e2e_wait_closed "$dialog"
+    e2e_wait_focused "$E2E_MAIN_CAPTION"
+    e2e_copy xdotool key --clearmodifiers ctrl+c
+    local markup
+    markup=$(e2e_clipboard)
+    e2e_expect "the built-in rainbow: red first" "[charname:a;1 0 0]" "${markup%%]*}]"
+    e2e_expect "the built-in rainbow: fuchsia last" "[charname:c;1 0 1]" "[${markup##*[}"
 }
 
 # Keeps the field's line under the name the dialog starts from, and waits for the message box
