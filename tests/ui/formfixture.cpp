@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTest>
 
 #include "platform/application/application.h"
+#include "ui/gradientdialog.h"
 
 TForm1* CreateMainForm() {
     RecordShownExceptions();
@@ -22,6 +24,50 @@ TForm1* CreateMainForm() {
 void DestroyMainForm() {
     delete Form1;
     Form1 = nullptr;
+}
+
+QList<QAction*> EnabledItemsOfTheOpenedMenu() {
+    TRichEdit* field = Form1->RichEdit;
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                              field->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(field, &request);
+    TPopupMenu* menu = Form1->PopupMenu;
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+        return {};
+    }
+    QList<QAction*> enabled;
+    for (QAction* item : menu->actions()) {
+        if (item->isEnabled() && !item->isSeparator()) {
+            enabled << item;
+        }
+    }
+    menu->hide();
+    return enabled;
+}
+
+bool RunGradientDialog(const std::function<void(TGradientDialog*)>& act) {
+    bool shown = false;
+    bool accepted = false;
+    WhenModalShows<TGradientDialog>([&shown, &accepted, act](TGradientDialog* dialog) {
+        shown = true;
+        // Keys reach the dialog, and its shortcuts work, once it is the active window.
+        // (qWaitForWindowActive would not wait: a transient window counts as active while its
+        // parent is.)
+        if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) {
+            act(dialog);
+        } else {
+            QTest::qFail("the gradient dialog did not become active", __FILE__, __LINE__);
+        }
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+        accepted = dialog->result() == QDialog::Accepted;
+    });
+    Form1->N5->Click();
+    if (!shown) {
+        QTest::qFail("the gradient dialog did not show", __FILE__, __LINE__);
+    }
+    return accepted;
 }
 
 void TypeText(QWidget* widget, const QString& text) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTest>
@@ -22,6 +24,16 @@
 // The program's main form, created and shown as at start-up.
 TForm1* CreateMainForm();
 void DestroyMainForm();
+
+// Opens the field's context menu as the Menu key does and gives its enabled items.
+QList<QAction*> EnabledItemsOfTheOpenedMenu();
+
+class TGradientDialog;
+// Opens the gradient dialog over the field's line; `act` sees it once it is the active window.
+// The dialog is closed afterwards when `act` left it open (a failed check returns early). True
+// when it was shown and accepted; a dialog that never showed or never became active fails the
+// test.
+bool RunGradientDialog(const std::function<void(TGradientDialog*)>& act);
 
 // Types text into the focused widget as key presses; Hangul arrives as key events with text.
 void TypeText(QWidget* widget, const QString& text);

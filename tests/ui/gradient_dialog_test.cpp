@@ -72,28 +72,6 @@ class GradientDialogTest : public QObject {
 
     TRichEdit* Field() { return Form1->RichEdit; }
 
-    // Opens the gradient dialog over the field's line; `act` sees it active. The dialog is closed
-    // afterwards when `act` left it open (a failed check returns early).
-    void RunGradient(const std::function<void(TGradientDialog*)>& act) {
-        bool shown = false;
-        WhenModalShows<TGradientDialog>([&shown, act](TGradientDialog* dialog) {
-            shown = true;
-            // Keys reach the dialog, and its shortcuts work, once it is the active window.
-            // (qWaitForWindowActive would not wait: a transient window counts as active while
-            // its parent is.)
-            if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) {
-                act(dialog);
-            } else {
-                QFAIL("the gradient dialog did not become active");
-            }
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-        });
-        Form1->N5->Click();
-        QVERIFY(shown);
-    }
-
     // A red line of the text, all of it selected for the gradient.
     void RedLine(const QString& text) {
         TypeText(Field(), text);
@@ -119,7 +97,7 @@ class GradientDialogTest : public QObject {
     void thePreviewShowsEveryCellOfAFullLine() {
         QFETCH(QString, line);
         RedLine(line);
-        RunGradient([&line](TGradientDialog* dialog) {
+        RunGradientDialog([&line](TGradientDialog* dialog) {
             dialog->SetEndColor(clBlue);
             TGradientPreview* preview = dialog->Preview;
             const QString drawn = TextOf(preview->DrawnRuns());
@@ -157,7 +135,7 @@ class GradientDialogTest : public QObject {
         Form1->N6->Click();
         Field()->SetSelStart(0);
         Field()->SetSelLength(6);
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(TextOf(dialog->Preview->DrawnRuns()), QString("abcd"));
         });
     }
@@ -177,7 +155,7 @@ class GradientDialogTest : public QObject {
         QFETCH(bool, end);
         QFETCH(Qt::Key, key);
         RedLine("abc");
-        RunGradient([end, key](TGradientDialog* dialog) {
+        RunGradientDialog([end, key](TGradientDialog* dialog) {
             QToolButton* button = end ? dialog->EndColorButton : dialog->StartColorButton;
             button->setFocus();
             QVERIFY(QTest::qWaitFor([button] { return button->hasFocus(); }));
@@ -221,7 +199,7 @@ class GradientDialogTest : public QObject {
         QFETCH(Qt::Key, key);
         QFETCH(int, result);
         RedLine("abcdef");
-        RunGradient([&where, key, result](TGradientDialog* dialog) {
+        RunGradientDialog([&where, key, result](TGradientDialog* dialog) {
             dialog->SetEndColor(clBlue);  // two colours: the steps box is enabled
             auto* widget = dialog->findChild<QWidget*>(where);
             QVERIFY(widget);
@@ -252,7 +230,7 @@ class GradientDialogTest : public QObject {
         QFETCH(Qt::Key, letter);
         QFETCH(QString, to);
         RedLine("abcdef");
-        RunGradient([&](TGradientDialog* dialog) {
+        RunGradientDialog([&](TGradientDialog* dialog) {
             dialog->SetEndColor(clBlue);
             auto* start = dialog->findChild<QWidget*>(from);
             auto* target = dialog->findChild<QWidget*>(to);
@@ -275,7 +253,7 @@ class GradientDialogTest : public QObject {
         QFETCH(Qt::Key, letter);
         QFETCH(int, result);
         RedLine("abcdef");
-        RunGradient([&](TGradientDialog* dialog) {
+        RunGradientDialog([&](TGradientDialog* dialog) {
             QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
             QTRY_VERIFY(!dialog->isVisible());
             QCOMPARE(dialog->result(), result);
@@ -293,7 +271,7 @@ class GradientDialogTest : public QObject {
     void eachLabelAndButtonHasAMnemonicOfItsOwn() {
         QFETCH(int, addedStops);
         RedLine("abc");
-        RunGradient([addedStops](TGradientDialog* dialog) {
+        RunGradientDialog([addedStops](TGradientDialog* dialog) {
             for (int i = 0; i < addedStops; ++i) {
                 dialog->StartAddButton->click();
             }

@@ -64,30 +64,6 @@ class GradientStopsTest : public QObject {
 
     TRichEdit* Field() { return Form1->RichEdit; }
 
-    // Opens the gradient dialog over the field's line; `act` sees it active, and the dialog is
-    // closed afterwards when `act` left it open. True when it was accepted.
-    bool RunGradient(const std::function<void(TGradientDialog*)>& act) {
-        bool shown = false;
-        bool accepted = false;
-        WhenModalShows<TGradientDialog>([&shown, &accepted, act](TGradientDialog* dialog) {
-            shown = true;
-            if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) {
-                act(dialog);
-            } else {
-                QFAIL("the gradient dialog did not become active");
-            }
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-            accepted = dialog->result() == QDialog::Accepted;
-        });
-        Form1->N5->Click();
-        if (!shown) {
-            qWarning("the gradient dialog did not show");
-        }
-        return accepted;
-    }
-
     void RedLine(const QString& text) {
         TypeText(Field(), text);
         Field()->SetSelStart(0);
@@ -137,7 +113,7 @@ class GradientStopsTest : public QObject {
         QFETCH(int, after);
         QFETCH(std::vector<TColor>, expected);
         RedLine("abcdefgh");
-        RunGradient([&](TGradientDialog* dialog) {
+        RunGradientDialog([&](TGradientDialog* dialog) {
             SetStops(dialog, stops);
             dialog->StopRows().RowAt(after).add->click();
             QCOMPARE(dialog->Stops(), expected);
@@ -161,7 +137,7 @@ class GradientStopsTest : public QObject {
         QFETCH(int, removed);
         QFETCH(std::vector<TColor>, expected);
         RedLine("abcdefgh");
-        RunGradient([&](TGradientDialog* dialog) {
+        RunGradientDialog([&](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             dialog->StopRows().RowAt(removed).remove->click();
             QCOMPARE(dialog->Stops(), expected);
@@ -186,7 +162,7 @@ class GradientStopsTest : public QObject {
     void everyStopShowsInThePreviewAndTheLine() {
         RecordingClipboard clipboard;
         RedLine("abcdefghi");
-        const bool accepted = RunGradient([](TGradientDialog* dialog) {
+        const bool accepted = RunGradientDialog([](TGradientDialog* dialog) {
             const QString twoStops = dialog->FiguresLabel->text();
             SetStops(dialog, {clRed, clLime, clBlue});
             QVERIFY(dialog->FiguresLabel->text() != twoStops);
@@ -212,7 +188,7 @@ class GradientStopsTest : public QObject {
     // The "..." of a middle stop asks the colour dialog for that stop alone.
     void aMiddleStopsColourComesFromTheColourDialog() {
         RedLine("abcdefgh");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             const ModalAnswerSequence answers({[](QWidget* window) {
                 auto* colours = qobject_cast<ColorDialogWindow*>(window);
@@ -232,7 +208,7 @@ class GradientStopsTest : public QObject {
     void theRainbowOverAFullLine() {
         RecordingClipboard clipboard;
         RedLine(QString(128, QChar(0xAC00)));
-        const bool accepted = RunGradient([](TGradientDialog* dialog) {
+        const bool accepted = RunGradientDialog([](TGradientDialog* dialog) {
             QVERIFY(dialog->Presets().Choose(QStringLiteral("무지개")));
             QCOMPARE(dialog->Stops(), kRainbow);
             QCOMPARE(dialog->Steps(), dialog->MaxSteps());
@@ -251,7 +227,7 @@ class GradientStopsTest : public QObject {
 
     void theBuiltInPresetsAreListedAndCannotBeDeleted() {
         RedLine("abcdefgh");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(PresetNames(dialog), (QStringList{"무지개", "노을", "바다", "벚꽃"}));
             QCOMPARE(dialog->PresetBox->currentIndex(), -1);
             QVERIFY(!dialog->DeletePresetButton->isEnabled());
@@ -268,7 +244,7 @@ class GradientStopsTest : public QObject {
     // next run of the program offers it, and choosing it brings back both.
     void aSavedPresetComesBackInTheNextRun() {
         RedLine("abcdefghij");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             dialog->StepsEdit->setValue(5);
             const ModalAnswerSequence answers({Named("  내 그라데이션 ")});
@@ -285,7 +261,7 @@ class GradientStopsTest : public QObject {
         DestroyMainForm();
         CreateMainForm();
         RedLine("abcdefghij");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(PresetNames(dialog).last(), QString("내 그라데이션"));
             QVERIFY(dialog->Presets().Choose(QStringLiteral("내 그라데이션")));
             QCOMPARE(dialog->Stops(), Colors({clRed, clLime, clBlue}));
@@ -297,7 +273,7 @@ class GradientStopsTest : public QObject {
     // says why and saves nothing.
     void aTakenNameAsksAndABadNameSaysWhy() {
         RedLine("abcdefgh");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {
                 const ModalAnswerSequence answers({Named("빨파")});
@@ -338,7 +314,7 @@ class GradientStopsTest : public QObject {
     // "삭제" asks first; "아니요" keeps the preset, "예" deletes it from the list and the file.
     void deletingAPresetAsksFirst() {
         RedLine("abcdefgh");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {
                 const ModalAnswerSequence answers({Named("지울 것")});
@@ -364,7 +340,7 @@ class GradientStopsTest : public QObject {
     // save that can write keeps it too.
     void aFailedSaveSaysSoAndLosesNothing() {
         RedLine("abcdefgh");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {
                 const BlockedSettingsFolder blocked;

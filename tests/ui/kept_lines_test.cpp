@@ -103,25 +103,6 @@ class KeptLinesTest : public QObject {
             dialog->PutBackButton->click();
         });
     }
-    // Opens the field's context menu as the Menu key does and gives its enabled items.
-    QList<QAction*> ItemsOfTheOpenedMenu() {
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                                  Field()->mapToGlobal(QPoint(0, 0)));
-        QApplication::sendEvent(Field(), &request);
-        TPopupMenu* menu = Form1->PopupMenu;
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
-            return {};
-        }
-        QList<QAction*> enabled;
-        for (QAction* item : menu->actions()) {
-            if (item->isEnabled() && !item->isSeparator()) {
-                enabled << item;
-            }
-        }
-        menu->hide();
-        return enabled;
-    }
-
   private slots:
     void init() {
         RemoveSettings();
@@ -148,14 +129,14 @@ class KeptLinesTest : public QObject {
     }
 
     void theItemsAreOfferedOnlyWhenTheyCanAct() {
-        QList<QAction*> enabled = ItemsOfTheOpenedMenu();
+        QList<QAction*> enabled = EnabledItemsOfTheOpenedMenu();
         QVERIFY(!enabled.contains(Form1->N10) && !enabled.contains(Form1->N11));
         TypeText(Field(), "a");
-        enabled = ItemsOfTheOpenedMenu();
+        enabled = EnabledItemsOfTheOpenedMenu();
         QVERIFY(enabled.contains(Form1->N10) && !enabled.contains(Form1->N11));
         Keep({Named("a")});
         QTest::keyClick(Field(), Qt::Key_Backspace);
-        enabled = ItemsOfTheOpenedMenu();
+        enabled = EnabledItemsOfTheOpenedMenu();
         QVERIFY(!enabled.contains(Form1->N10) && enabled.contains(Form1->N11));
     }
 
@@ -354,7 +335,7 @@ class KeptLinesTest : public QObject {
         QVERIFY(Form1->Settings().KeptLines().empty());
         QVERIFY(QFile::exists(PrivateSettingsFile()));
         QVERIFY(KeptLinesOnDisk().empty());
-        QVERIFY(!ItemsOfTheOpenedMenu().contains(Form1->N11));
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
     }
 
     void aFailedSaveIsShownAndTheLineStaysInMemory() {

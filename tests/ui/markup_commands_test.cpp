@@ -105,24 +105,6 @@ class MarkupCommandsTest : public QObject {
         Form1->btnCopy->click();
         return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
     }
-    // Opens the field's context menu as the Menu key does and gives its enabled items.
-    QList<QAction*> ItemsOfTheOpenedMenu() {
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                                  field()->mapToGlobal(QPoint(0, 0)));
-        QApplication::sendEvent(field(), &request);
-        TPopupMenu* menu = Form1->PopupMenu;
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
-            return {};
-        }
-        QList<QAction*> enabled;
-        for (QAction* item : menu->actions()) {
-            if (item->isEnabled() && !item->isSeparator()) {
-                enabled << item;
-            }
-        }
-        menu->hide();
-        return enabled;
-    }
     // Runs the gradient command; `act` sees the dialog and closes it.
     void RunGradient(std::function<void(TGradientDialog*)> act) {
         bool shown = false;
@@ -163,11 +145,11 @@ class MarkupCommandsTest : public QObject {
     }
 
     void gradientIsOfferedOnlyWhileTheFieldHoldsText() {
-        QVERIFY(!ItemsOfTheOpenedMenu().contains(Form1->N5));
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
         TypeText(field(), "a");
-        QVERIFY(ItemsOfTheOpenedMenu().contains(Form1->N5));
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
         QTest::keyClick(field(), Qt::Key_Backspace);
-        const QList<QAction*> enabled = ItemsOfTheOpenedMenu();
+        const QList<QAction*> enabled = EnabledItemsOfTheOpenedMenu();
         QVERIFY(!enabled.contains(Form1->N5));
         // The other commands stay as they were, the markup paste too: whether the clipboard
         // holds markup is known only after reading it.
