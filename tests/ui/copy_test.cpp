@@ -14,13 +14,6 @@ class CopyTest : public QObject {
 
     TRichEdit* Field() { return Form1->RichEdit; }
 
-    // Types `text` into the field and gives the bytes [start, start + length) the colour.
-    void Colour(int start, int length, TColor color) {
-        Field()->SetSelStart(start);
-        Field()->SetSelLength(length);
-        Field()->SetSelAttributesColor(color);
-    }
-
   private slots:
     void init() { CreateMainForm(); }
     void cleanup() { DestroyMainForm(); }
@@ -58,7 +51,7 @@ class CopyTest : public QObject {
         Field()->setFocus();
         TypeText(Field(), text);
         for (int i = 0; i + 2 < runs.size(); i += 3) {
-            Colour(runs[i], runs[i + 1], runs[i + 2]);
+            ColourField(runs[i], runs[i + 1], runs[i + 2]);
         }
         Form1->btnCopy->click();
         QCOMPARE(clipboard.writes.size(), size_t{1});
@@ -72,7 +65,7 @@ class CopyTest : public QObject {
         RecordingClipboard clipboard;
         Field()->setFocus();
         TypeText(Field(), "abcd");
-        Colour(2, 2, clRed);
+        ColourField(2, 2, clRed);
         Field()->SetSelStart(1);
         Field()->SetSelLength(2);
         QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier);
@@ -119,7 +112,7 @@ class CopyTest : public QObject {
         RecordingClipboard clipboard;
         Field()->setFocus();
         TypeText(Field(), "ab");
-        Colour(0, 2, clWindowText);
+        ColourField(0, 2, clWindowText);
         Form1->btnCopy->click();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:ab;0.03 0 0]"}));
     }

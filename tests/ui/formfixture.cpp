@@ -70,6 +70,17 @@ bool RunGradientDialog(const std::function<void(TGradientDialog*)>& act) {
     return accepted;
 }
 
+void ColourField(int start, int length, TColor color) {
+    Form1->RichEdit->SetSelStart(start);
+    Form1->RichEdit->SetSelLength(length);
+    Form1->RichEdit->SetSelAttributesColor(color);
+}
+
+void TypeSelectedLine(const QString& text, TColor color) {
+    TypeText(Form1->RichEdit, text);
+    ColourField(0, Form1->RichEdit->GetTextLen(), color);
+}
+
 void TypeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);

@@ -35,6 +35,11 @@ class TGradientDialog;
 // test.
 bool RunGradientDialog(const std::function<void(TGradientDialog*)>& act);
 
+// Gives the field's bytes [start, start + length) the colour, through its selection.
+void ColourField(int start, int length, TColor color);
+// Types the text into the field, selects the whole line and gives it the colour.
+void TypeSelectedLine(const QString& text, TColor color);
+
 // Types text into the focused widget as key presses; Hangul arrives as key events with text.
 void TypeText(QWidget* widget, const QString& text);
 

@@ -72,14 +72,6 @@ class GradientDialogTest : public QObject {
 
     TRichEdit* Field() { return Form1->RichEdit; }
 
-    // A red line of the text, all of it selected for the gradient.
-    void RedLine(const QString& text) {
-        TypeText(Field(), text);
-        Field()->SetSelStart(0);
-        Field()->SetSelLength(Field()->GetTextLen());
-        Field()->SetSelAttributesColor(clRed);
-    }
-
   private slots:
     void init() {
         CreateMainForm();
@@ -96,7 +88,7 @@ class GradientDialogTest : public QObject {
     }
     void thePreviewShowsEveryCellOfAFullLine() {
         QFETCH(QString, line);
-        RedLine(line);
+        TypeSelectedLine(line, clRed);
         RunGradientDialog([&line](TGradientDialog* dialog) {
             dialog->SetEndColor(clBlue);
             TGradientPreview* preview = dialog->Preview;
@@ -154,7 +146,7 @@ class GradientDialogTest : public QObject {
     void enterAndSpaceOnAColourButtonOpenTheColourDialog() {
         QFETCH(bool, end);
         QFETCH(Qt::Key, key);
-        RedLine("abc");
+        TypeSelectedLine("abc", clRed);
         RunGradientDialog([end, key](TGradientDialog* dialog) {
             QToolButton* button = end ? dialog->EndColorButton : dialog->StartColorButton;
             button->setFocus();
@@ -198,7 +190,7 @@ class GradientDialogTest : public QObject {
         QFETCH(QString, where);
         QFETCH(Qt::Key, key);
         QFETCH(int, result);
-        RedLine("abcdef");
+        TypeSelectedLine("abcdef", clRed);
         RunGradientDialog([&where, key, result](TGradientDialog* dialog) {
             dialog->SetEndColor(clBlue);  // two colours: the steps box is enabled
             auto* widget = dialog->findChild<QWidget*>(where);
@@ -229,7 +221,7 @@ class GradientDialogTest : public QObject {
         QFETCH(QString, from);
         QFETCH(Qt::Key, letter);
         QFETCH(QString, to);
-        RedLine("abcdef");
+        TypeSelectedLine("abcdef", clRed);
         RunGradientDialog([&](TGradientDialog* dialog) {
             dialog->SetEndColor(clBlue);
             auto* start = dialog->findChild<QWidget*>(from);
@@ -252,7 +244,7 @@ class GradientDialogTest : public QObject {
     void mnemonicsPressTheButtons() {
         QFETCH(Qt::Key, letter);
         QFETCH(int, result);
-        RedLine("abcdef");
+        TypeSelectedLine("abcdef", clRed);
         RunGradientDialog([&](TGradientDialog* dialog) {
             QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
             QTRY_VERIFY(!dialog->isVisible());
@@ -270,7 +262,7 @@ class GradientDialogTest : public QObject {
     }
     void eachLabelAndButtonHasAMnemonicOfItsOwn() {
         QFETCH(int, addedStops);
-        RedLine("abc");
+        TypeSelectedLine("abc", clRed);
         RunGradientDialog([addedStops](TGradientDialog* dialog) {
             for (int i = 0; i < addedStops; ++i) {
                 dialog->StartAddButton->click();

@@ -64,13 +64,6 @@ class GradientStopsTest : public QObject {
 
     TRichEdit* Field() { return Form1->RichEdit; }
 
-    void RedLine(const QString& text) {
-        TypeText(Field(), text);
-        Field()->SetSelStart(0);
-        Field()->SetSelLength(Field()->GetTextLen());
-        Field()->SetSelAttributesColor(clRed);
-    }
-
     static void SetStops(TGradientDialog* dialog, const std::vector<TColor>& stops) {
         while (dialog->StopRows().Count() < static_cast<int>(stops.size())) {
             dialog->StopRows().RowAt(0).add->click();
@@ -112,7 +105,7 @@ class GradientStopsTest : public QObject {
         QFETCH(std::vector<TColor>, stops);
         QFETCH(int, after);
         QFETCH(std::vector<TColor>, expected);
-        RedLine("abcdefgh");
+        TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([&](TGradientDialog* dialog) {
             SetStops(dialog, stops);
             dialog->StopRows().RowAt(after).add->click();
@@ -136,7 +129,7 @@ class GradientStopsTest : public QObject {
     void removingAStopKeepsTheOthersAndNeverLeavesFewerThanTwo() {
         QFETCH(int, removed);
         QFETCH(std::vector<TColor>, expected);
-        RedLine("abcdefgh");
+        TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([&](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             dialog->StopRows().RowAt(removed).remove->click();
@@ -161,7 +154,7 @@ class GradientStopsTest : public QObject {
     // the figures follow each change.
     void everyStopShowsInThePreviewAndTheLine() {
         RecordingClipboard clipboard;
-        RedLine("abcdefghi");
+        TypeSelectedLine("abcdefghi", clRed);
         const bool accepted = RunGradientDialog([](TGradientDialog* dialog) {
             const QString twoStops = dialog->FiguresLabel->text();
             SetStops(dialog, {clRed, clLime, clBlue});
@@ -187,7 +180,7 @@ class GradientStopsTest : public QObject {
 
     // The "..." of a middle stop asks the colour dialog for that stop alone.
     void aMiddleStopsColourComesFromTheColourDialog() {
-        RedLine("abcdefgh");
+        TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             const ModalAnswerSequence answers({[](QWidget* window) {
@@ -207,7 +200,7 @@ class GradientStopsTest : public QObject {
     // tag for each of its colours.
     void theRainbowOverAFullLine() {
         RecordingClipboard clipboard;
-        RedLine(QString(128, QChar(0xAC00)));
+        TypeSelectedLine(QString(128, QChar(0xAC00)), clRed);
         const bool accepted = RunGradientDialog([](TGradientDialog* dialog) {
             QVERIFY(dialog->Presets().Choose(QStringLiteral("무지개")));
             QCOMPARE(dialog->Stops(), kRainbow);
@@ -226,7 +219,7 @@ class GradientStopsTest : public QObject {
     }
 
     void theBuiltInPresetsAreListedAndCannotBeDeleted() {
-        RedLine("abcdefgh");
+        TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(PresetNames(dialog), (QStringList{"무지개", "노을", "바다", "벚꽃"}));
             QCOMPARE(dialog->PresetBox->currentIndex(), -1);
@@ -243,7 +236,7 @@ class GradientStopsTest : public QObject {
     // "저장..." keeps the stops and the steps under the name, in the settings file at once; the
     // next run of the program offers it, and choosing it brings back both.
     void aSavedPresetComesBackInTheNextRun() {
-        RedLine("abcdefghij");
+        TypeSelectedLine("abcdefghij", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             dialog->StepsEdit->setValue(5);
@@ -260,7 +253,7 @@ class GradientStopsTest : public QObject {
 
         DestroyMainForm();
         CreateMainForm();
-        RedLine("abcdefghij");
+        TypeSelectedLine("abcdefghij", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(PresetNames(dialog).last(), QString("내 그라데이션"));
             QVERIFY(dialog->Presets().Choose(QStringLiteral("내 그라데이션")));
@@ -272,7 +265,7 @@ class GradientStopsTest : public QObject {
     // A taken name asks before the preset of that name is replaced; a name the settings refuse
     // says why and saves nothing.
     void aTakenNameAsksAndABadNameSaysWhy() {
-        RedLine("abcdefgh");
+        TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {
@@ -313,7 +306,7 @@ class GradientStopsTest : public QObject {
 
     // "삭제" asks first; "아니요" keeps the preset, "예" deletes it from the list and the file.
     void deletingAPresetAsksFirst() {
-        RedLine("abcdefgh");
+        TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {
@@ -339,7 +332,7 @@ class GradientStopsTest : public QObject {
     // A save that fails says so and loses nothing: the preset stays in the list, and the next
     // save that can write keeps it too.
     void aFailedSaveSaysSoAndLosesNothing() {
-        RedLine("abcdefgh");
+        TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             {

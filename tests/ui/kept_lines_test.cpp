@@ -55,17 +55,12 @@ class KeptLinesTest : public QObject {
 
     TRichEdit* Field() { return Form1->RichEdit; }
 
-    void Colour(int start, int length, TColor color) {
-        Field()->SetSelStart(start);
-        Field()->SetSelLength(length);
-        Field()->SetSelAttributesColor(color);
-    }
     // "가나 abc" in three colours, the selection as the user left it.
     void TypeColouredLine() {
         TypeText(Field(), "가나 abc");
-        Colour(0, 2, clRed);
-        Colour(2, 2, clLime);
-        Colour(5, 2, clBlue);
+        ColourField(0, 2, clRed);
+        ColourField(2, 2, clLime);
+        ColourField(5, 2, clBlue);
         Field()->SetSelStart(1 * 2);
         Field()->SetSelLength(3);
     }

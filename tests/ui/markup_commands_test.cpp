@@ -84,11 +84,6 @@ class MarkupCommandsTest : public QObject {
         field()->SetSelLength(length);
         return field()->SelAttributesColor();
     }
-    void Colour(int start, int length, TColor color) {
-        field()->SetSelStart(start);
-        field()->SetSelLength(length);
-        field()->SetSelAttributesColor(color);
-    }
     // The colour of each byte position's cell, one-byte cells only.
     std::vector<TColor> Colours(int length) {
         std::vector<TColor> colours;
@@ -170,8 +165,8 @@ class MarkupCommandsTest : public QObject {
 
     void gradientStartsFromTheSelectionsFirstAndLastCell() {
         TypeText(field(), "abcdef");
-        Colour(1, 1, clRed);
-        Colour(4, 1, clBlue);
+        ColourField(1, 1, clRed);
+        ColourField(4, 1, clBlue);
         Select(1, 4);
         RunGradient([](TGradientDialog* dialog) {
             QCOMPARE(dialog->StartColor(), clRed);
@@ -199,8 +194,8 @@ class MarkupCommandsTest : public QObject {
     void gradientOkColoursTheSelectionAsOneUndoStep() {
         RecordingClipboard clipboard;
         TypeText(field(), "abcdef");
-        Colour(1, 1, clRed);
-        Colour(4, 1, clBlue);
+        ColourField(1, 1, clRed);
+        ColourField(4, 1, clBlue);
         const std::vector<TColor> before = Colours(6);
         Select(1, 4);
         RunGradient([](TGradientDialog* dialog) {
@@ -219,7 +214,7 @@ class MarkupCommandsTest : public QObject {
 
     void gradientCancelChangesNothing() {
         TypeText(field(), "abcdef");
-        Colour(0, 6, clRed);
+        ColourField(0, 6, clRed);
         const int undoSteps = field()->document()->availableUndoSteps();
         const TColor dialogColour = Form1->ColorDialog->Color();
         const int entries = Form1->ColorBox->Colors().Count();
@@ -276,8 +271,8 @@ class MarkupCommandsTest : public QObject {
     void gradientOverAWholeHangulLineCostsOneTagPerChannelText() {
         RecordingClipboard clipboard;
         TypeText(field(), QString(128, QChar(0xAC00)));
-        Colour(0, 256, clRed);
-        Colour(254, 2, clMaroon);
+        ColourField(0, 256, clRed);
+        ColourField(254, 2, clMaroon);
         // Nothing selected: the whole line.
         Select(3, 0);
         RunGradient([](TGradientDialog* dialog) {
