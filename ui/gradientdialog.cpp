@@ -75,10 +75,7 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
     gradientpreview::InstallAccessibility();
     setupUi(this);
     NameControls(*this);
-    // A dialog of fixed size: a close box, no maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    platform::KeepOnScreen(this);
+    platform::MakeFixedDialog(this);
     KeepFirstButtonIcons(*ButtonBox);
     ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인(&O)"));
     ButtonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소(&C)"));

@@ -93,9 +93,7 @@ TKeptLinesDialog::TKeptLinesDialog(settings::SettingsStore& store, TColor backgr
     gradientpreview::InstallAccessibility();
     setupUi(this);
     NameControls(*this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    platform::KeepOnScreen(this);
+    platform::MakeFixedDialog(this);
     Preview->setFont(font);
     Preview->SetBackground(ColorToQColor(background));
     connect(LineList, &QListWidget::currentRowChanged, this, [this] { ShowChosen(); });

@@ -29,12 +29,7 @@ TPresetChooser::TPresetChooser(QComboBox* list, QPushButton* save, QPushButton* 
     list_->setPlaceholderText(QStringLiteral("직접 고른 색상"));
     Fill();
     ShowNoEntry();
-    connect(list_, &QComboBox::activated, this, [this](int index) {
-        UpdateButtons();
-        if (const auto preset = store_.FindPreset(list_->itemText(index).toStdString())) {
-            emit PresetChosen(*preset);
-        }
-    });
+    connect(list_, &QComboBox::activated, this, &TPresetChooser::UseEntry);
     connect(save_, &QPushButton::clicked, this, &TPresetChooser::SaveUnderName);
     connect(remove_, &QPushButton::clicked, this, &TPresetChooser::DeleteShown);
 }
@@ -65,8 +60,15 @@ bool TPresetChooser::Choose(const QString& name) {
         return false;
     }
     list_->setCurrentIndex(index);
-    emit list_->activated(index);
+    UseEntry(index);
     return true;
+}
+
+void TPresetChooser::UseEntry(int index) {
+    UpdateButtons();
+    if (const auto preset = store_.FindPreset(list_->itemText(index).toStdString())) {
+        emit PresetChosen(*preset);
+    }
 }
 
 std::optional<QString> TPresetChooser::ShownName() const {

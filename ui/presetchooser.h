@@ -41,6 +41,8 @@ class TPresetChooser : public QObject {
     void PresetChosen(const settings::Preset& preset);
 
   private:
+    // The entry at `index` was chosen: its preset goes to the dialog.
+    void UseEntry(int index);
     void Fill();
     void ShowEntry(const QString& name);
     void UpdateButtons();

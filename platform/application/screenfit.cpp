@@ -197,4 +197,10 @@ void KeepOnScreen(QWidget* window, WindowPlace place) {
     new ScreenKeeper(window, place);
 }
 
+void MakeFixedDialog(QWidget* dialog) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    KeepOnScreen(dialog);
+}
+
 }  // namespace platform

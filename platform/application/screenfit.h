@@ -52,4 +52,7 @@ void FitOnScreen(QWidget& window, WindowPlace place = WindowPlace::AsPlaced);
 // alone; maximised and full-screen windows too. The watcher lives as long as the window.
 void KeepOnScreen(QWidget* window, WindowPlace place = WindowPlace::AsPlaced);
 
+// A dialog of fixed size: a title bar with a close box and no maximise box, kept on the screen.
+void MakeFixedDialog(QWidget* dialog);
+
 }  // namespace platform

@@ -81,6 +81,15 @@ void TypeSelectedLine(const QString& text, TColor color) {
     ColourField(0, Form1->RichEdit->GetTextLen(), color);
 }
 
+int TagCount(const std::string& markup) {
+    int tags = 0;
+    for (std::size_t at = markup.find("[charname:"); at != std::string::npos;
+         at = markup.find("[charname:", at + 1)) {
+        ++tags;
+    }
+    return tags;
+}
+
 void TypeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);

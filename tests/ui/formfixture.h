@@ -40,6 +40,9 @@ void ColourField(int start, int length, TColor color);
 // Types the text into the field, selects the whole line and gives it the colour.
 void TypeSelectedLine(const QString& text, TColor color);
 
+// The number of tags in chat markup.
+int TagCount(const std::string& markup);
+
 // Types text into the focused widget as key presses; Hangul arrives as key events with text.
 void TypeText(QWidget* widget, const QString& text);
 

@@ -25,15 +25,6 @@ std::vector<TColor> Colors(std::initializer_list<TColor> colors) {
     return colors;
 }
 
-int TagsIn(const std::string& markup) {
-    int tags = 0;
-    for (std::size_t at = markup.find("[charname:"); at != std::string::npos;
-         at = markup.find("[charname:", at + 1)) {
-        ++tags;
-    }
-    return tags;
-}
-
 // The user's presets as the settings file holds them now.
 settings::SettingsStore StoredSettings() {
     settings::SettingsStore store(PrivateSettingsFile().toStdString());
@@ -215,7 +206,7 @@ class GradientStopsTest : public QObject {
         });
         QVERIFY(accepted);
         Form1->btnCopy->click();
-        QCOMPARE(TagsIn(clipboard.writes.back()), 6);
+        QCOMPARE(TagCount(clipboard.writes.back()), 6);
     }
 
     void theBuiltInPresetsAreListedAndCannotBeDeleted() {

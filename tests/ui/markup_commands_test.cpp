@@ -27,15 +27,6 @@
 
 namespace {
 
-int CountTags(const std::string& markup) {
-    int tags = 0;
-    for (std::size_t at = markup.find("[charname:"); at != std::string::npos;
-         at = markup.find("[charname:", at + 1)) {
-        ++tags;
-    }
-    return tags;
-}
-
 // The data of a clipboard owner that never answers: each question, for its formats or for a
 // format's data, waits for it (Qt's 5 s on X11) and brings nothing. Counts the questions.
 class SilentOwnerData : public QMimeData {
@@ -281,7 +272,7 @@ class MarkupCommandsTest : public QObject {
             dialog->accept();
         });
         const std::string smooth = Copied(clipboard);
-        QCOMPARE(CountTags(smooth), 51);
+        QCOMPARE(TagCount(smooth), 51);
         QVERIFY(smooth.starts_with("[charname:" + Repeat(kHangul, 3) + ";1 0 0]"));
         QVERIFY(smooth.ends_with(";0.5 0 0]"));
 
@@ -294,7 +285,7 @@ class MarkupCommandsTest : public QObject {
             dialog->accept();
         });
         const std::string eight = Copied(clipboard);
-        QCOMPARE(CountTags(eight), 8);
+        QCOMPARE(TagCount(eight), 8);
         QVERIFY(eight.starts_with("[charname:" + Repeat(kHangul, 16) + ";1 0 0][charname:"));
     }
 
