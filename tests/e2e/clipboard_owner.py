@@ -9,25 +9,16 @@ import sys
 from Xlib import X, Xatom, display
 from Xlib.protocol import event as xevent
 
+from x11selection import own_selection
+
 log = open(sys.argv[1], "w", buffering=1)
 text = sys.argv[2].encode()
 connection = display.Display()
-window = connection.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
 clipboard = connection.intern_atom("CLIPBOARD")
 targets = connection.intern_atom("TARGETS")
 text_types = [connection.intern_atom("UTF8_STRING"), connection.intern_atom("text/plain;charset=utf-8"),
               connection.intern_atom("text/plain"), Xatom.STRING]
-# A server time for the ownership: a property change on our own window gives one.
-window.change_attributes(event_mask=X.PropertyChangeMask)
-window.change_property(Xatom.WM_NAME, Xatom.STRING, 8, b"clipboard owner")
-while True:
-    event = connection.next_event()
-    if event.type == X.PropertyNotify:
-        window.set_selection_owner(clipboard, event.time)
-        break
-connection.sync()
-if connection.get_selection_owner(clipboard) != window:
-    sys.exit("could not take the clipboard")
+window = own_selection(connection, clipboard, b"clipboard owner")
 print("ready", flush=True)
 
 while True:

@@ -11,23 +11,14 @@ import time
 from Xlib import X, Xatom, display
 from Xlib.protocol import event as xevent
 
+from x11selection import own_selection
+
 log = open(sys.argv[1], "w", buffering=1)
 connection = display.Display()
 offered = [connection.intern_atom(name) for name in sys.argv[2:]]
 targets = connection.intern_atom("TARGETS")
-window = connection.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
 clipboard = connection.intern_atom("CLIPBOARD")
-# A server time for the ownership: a property change on our own window gives one.
-window.change_attributes(event_mask=X.PropertyChangeMask)
-window.change_property(Xatom.WM_NAME, Xatom.STRING, 8, b"silent")
-while True:
-    event = connection.next_event()
-    if event.type == X.PropertyNotify:
-        window.set_selection_owner(clipboard, event.time)
-        break
-connection.sync()
-if connection.get_selection_owner(clipboard) != window:
-    sys.exit("could not take the clipboard")
+window = own_selection(connection, clipboard, b"silent")
 print("ready", flush=True)
 
 
