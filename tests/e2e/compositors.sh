@@ -379,14 +379,23 @@ PROFILE
     WC_APP_EXTRA_ENV+=(QT_IM_MODULE=fcitx)
 }
 
-# Turns Hangul on for the focused field.
+# Turns Hangul on for the focused field. fcitx5 switches the input context that last had the
+# focus, which the program creates and focuses over the bus a while after its window takes the
+# keyboard (long after under the sanitizers): until then there is none, and a switch asked for
+# is lost.
 wc_hangul_on() {
+    e2e_wait_until "the program's input context in fcitx5" wc_im_state_is 1
     wc_run fcitx5-remote -o
-    e2e_wait_until "fcitx5's Hangul mode" wc_hangul_is_on
+    e2e_wait_until "fcitx5's Hangul mode" wc_im_state_is 2
 }
 
-wc_hangul_is_on() {
-    [ "$(wc_run fcitx5-remote)" = 2 ]
+# fcitx5's state for its last focused input context: 0 when there is none, 1 for the keyboard
+# layout, 2 for Hangul.
+wc_im_state_is() {
+    local state
+    state=$(wc_run fcitx5-remote 2>/dev/null) || true
+    echo "fcitx5's state: ${state:-none}"
+    [ "$state" = "$1" ]
 }
 
 # The X display of the compositor's XWayland and its authority file, for X11 clients.
