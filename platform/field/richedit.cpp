@@ -3,27 +3,17 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QFontInfo>
-#include <QGuiApplication>
-#include <QInputMethod>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMimeData>
 #include <QPalette>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
-#include <QUrl>
-#include <QVariant>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -73,10 +63,6 @@ TColor ColorOf(const QTextCharFormat& format) {
         return clWindowText;
     }
     return QColorToColor(format.foreground().color());
-}
-
-int ClampToDocument(const QTextDocument& document, int position) {
-    return std::clamp(position, 0, document.characterCount() - 1);
 }
 
 }  // namespace
@@ -548,126 +534,8 @@ void TRichEdit::InsertTyped(const QString& text) {
     }
 }
 
-QString TRichEdit::PassCommitString(const QString& commit) {
-    QString text;
-    const auto pass = [&](const QString& character) {
-        if (const std::optional<QString> received = PassKeyPress(character)) {
-            // A committed backspace deletes nothing.
-            text += field::ReceivedToFieldText(*received).remove(u'\b');
-        }
-    };
-    // A carriage return the input method commits is typed as character 13, as Enter is; the
-    // rest is taken as the field takes any text.
-    QString pieces = commit;
-    pieces.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    const QStringList lines = pieces.split(u'\r');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            pass(QStringLiteral("\r"));
-        }
-        for (QChar c : field::ToFieldText(lines[i])) {
-            pass(QString(c));
-        }
-    }
-    return text;
-}
-
-void TRichEdit::inputMethodEvent(QInputMethodEvent* event) {
-    handlingInputMethod_ = true;
-    const QString commitString =
-        composition_.WithoutRepeat(event->commitString(), event->preeditString());
-    std::optional<field::Composition::Replaced> refused;
-    if (!commitString.isEmpty() || event->replacementLength() != 0) {
-        refused = InsertCommit(commitString, event->replacementStart(), event->replacementLength());
-    }
-    const QString& preedit = event->preeditString();
-    const QTextCursor cursor = textCursor();
-    const bool begins = !preedit.isEmpty() && (!composition_.Pending() || cursor.hasSelection());
-    // Qt removes the selection a composition begins over; it is kept here, with the format the
-    // commit takes, that of a key typed there.
-    std::optional<field::Composition::Replaced> replaced;
-    if (begins && cursor.hasSelection()) {
-        replaced = field::Composition::Replaced{cursor.selectionStart(), cursor.selection(),
-                                                cursor.position() == cursor.selectionStart()};
-    }
-    const QTextCharFormat format = begins ? InsertionFormat(cursor) : QTextCharFormat();
-    // The input method's preedit and attributes go on to Qt unchanged.
-    QInputMethodEvent rest(preedit, event->attributes());
-    QTextEdit::inputMethodEvent(&rest);
-    event->setAccepted(rest.isAccepted());
-    if (begins) {
-        composition_.Begin(format, std::move(replaced));
-    }
-    composition_.SetPreedit(preedit);
-    if (refused) {
-        // Back after Qt has taken the preedit away, which would remove a selection, and selected
-        // in the direction it had.
-        QTextCursor back = textCursor();
-        back.setPosition(refused->position);
-        back.insertFragment(refused->text);
-        const int end = back.position();
-        back.setPosition(refused->caretAtStart ? end : refused->position);
-        back.setPosition(refused->caretAtStart ? refused->position : end, QTextCursor::KeepAnchor);
-        setTextCursor(back);
-    }
-    handlingInputMethod_ = false;
-}
-
-std::optional<field::Composition::Replaced> TRichEdit::InsertCommit(const QString& commitString,
-                                                                    int replacementStart,
-                                                                    int replacementLength) {
-    // The field puts the commit string in itself, within the limit and in the insertion format.
-    const QString commit = PassCommitString(commitString);
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    const bool replaces = replacementStart != 0 || replacementLength != 0;
-    if (replaces) {
-        cursor.removeSelectedText();
-        const int from = ClampToDocument(*document(), cursor.position() + replacementStart);
-        cursor.setPosition(from);
-        cursor.setPosition(ClampToDocument(*document(), from + replacementLength),
-                           QTextCursor::KeepAnchor);
-    }
-    // A commit over a selection replaces it as a typed key does: in the colour of the
-    // selection's first character, and only when the commit's first character fits. So does
-    // the commit of a composition begun over a selection, which Qt has already removed.
-    const bool composed = composition_.Pending();
-    const QTextCharFormat format = composition_.Format();
-    const std::optional<field::Composition::Replaced> replaced = composition_.End();
-    bool inserted = false;
-    if (!commit.isEmpty()) {
-        if (composed && !cursor.hasSelection()) {
-            pendingFormat_ = format;
-        }
-        inserted =
-            InsertRuns(cursor, {field::TextRun{commit, field::RunColor::Insertion, QColor()}});
-        if (inserted) {
-            cursor.clearSelection();
-        }
-    } else if (replaces) {
-        cursor.removeSelectedText();
-    }
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-    // Refused as a typed key is, the commit leaves the selection it was composed over.
-    return inserted ? std::nullopt : replaced;
-}
-
-void TRichEdit::EndComposition() const {
-    if (!composition_.Running() || handlingInputMethod_) {
-        return;
-    }
-    // The program reads or changes the field: what the user has composed so far is typed, as
-    // the input method would commit it. The input method is then told to drop the composition.
-    auto* self = const_cast<TRichEdit*>(this);
-    const QString preedit = composition_.Preedit();
-    QInputMethodEvent committed(QString(), {});
-    committed.setCommitString(preedit);
-    self->inputMethodEvent(&committed);
-    self->composition_.TakenByTheField(preedit);
-    if (QGuiApplication::focusObject() == this) {
-        QGuiApplication::inputMethod()->reset();
-    }
+int TRichEdit::ClampToDocument(int position) const {
+    return std::clamp(position, 0, document()->characterCount() - 1);
 }
 
 void TRichEdit::StepHistory(bool redo) {
@@ -680,8 +548,8 @@ void TRichEdit::StepHistory(bool redo) {
     if (maxLength_ > 0 && after > maxLength_ && after > before) {
         redo ? undo() : this->redo();
         QTextCursor cursor(document());
-        cursor.setPosition(ClampToDocument(*document(), anchor));
-        cursor.setPosition(ClampToDocument(*document(), position), QTextCursor::KeepAnchor);
+        cursor.setPosition(ClampToDocument(anchor));
+        cursor.setPosition(ClampToDocument(position), QTextCursor::KeepAnchor);
         setTextCursor(cursor);
     }
 }
@@ -703,140 +571,12 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-void TRichEdit::dragEnterEvent(QDragEnterEvent* event) {
-    QTextEdit::dragEnterEvent(event);
-    TakeDropFromElsewhereAsCopy(*event);
-}
-
-void TRichEdit::dragMoveEvent(QDragMoveEvent* event) {
-    QTextEdit::dragMoveEvent(event);
-    TakeDropFromElsewhereAsCopy(*event);
-}
-
-void TRichEdit::dropEvent(QDropEvent* event) {
-    // The drop's data is read once: the check whether it can be taken and the insertion share
-    // one snapshot of it.
-    const auto held = event->mimeData() ? snapshots_.Hold(*event->mimeData()) : nullptr;
-    QTextEdit::dropEvent(event);
-    TakeDropFromElsewhereAsCopy(*event);
-}
-
-void TRichEdit::TakeDropFromElsewhereAsCopy(QDropEvent& event) const {
-    // A move inside the field deletes the dragged text before inserting it again, so it always
-    // fits. Text dragged from another program may not fit whole, and the program deletes its
-    // text after a move whatever the field took: every drop from elsewhere is a copy. The
-    // action must be settled while the drag is over the field, since the dragging program
-    // learns it from the answers to the drag's moves, not from the drop. A drag that allows no
-    // copy is refused: the field cannot tell before the drop whether all of it would fit.
-    const bool fromHere = event.source() == viewport() || event.source() == this;
-    if (fromHere || !event.isAccepted() || event.dropAction() == Qt::CopyAction) {
-        return;
-    }
-    if (event.possibleActions() & Qt::CopyAction) {
-        event.setDropAction(Qt::CopyAction);
-    } else {
-        event.ignore();
-    }
-}
-
 void TRichEdit::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         TakeFontAsDefault();
     }
     QTextEdit::showEvent(event);
-}
-
-bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
-    if (!source) {
-        return false;
-    }
-    const auto data = snapshots_.Of(*source);
-    return data->hasText() || data->hasHtml();
-}
-
-void TRichEdit::insertFromMimeData(const QMimeData* source) {
-    ShowSelectionFromCode();
-    if (!source) {
-        return;
-    }
-    QTextCursor cursor = textCursor();
-    if (InsertRuns(cursor,
-                   field::RunsFromMimeData(*snapshots_.Of(*source), AvailableBytes(cursor)))) {
-        setTextCursor(cursor);
-    }
-    ensureCursorVisible();
-}
-
-QTextCharFormat TRichEdit::InsertionFormat(const QTextCursor& cursor) const {
-    if (cursor.hasSelection()) {
-        return FirstSelectedFormat({cursor.selectionStart(), cursor.selectionEnd()});
-    }
-    return TypingFormat(cursor);
-}
-
-QTextCharFormat TRichEdit::FirstSelectedFormat(SelectionRange selection) const {
-    if (const QTextCharFormat* format = Formats().FirstIn(selection.start, selection.end)) {
-        return *format;
-    }
-    QTextCursor at(document());
-    at.setPosition(selection.start);
-    return TypingFormat(at);
-}
-
-QTextCharFormat TRichEdit::TypingFormat(const QTextCursor& caret) const {
-    const QTextCursor shown = textCursor();
-    if (pendingFormat_ && !shown.hasSelection() && shown.position() == caret.position()) {
-        return *pendingFormat_;
-    }
-    if (document()->isEmpty()) {
-        return defaultFormat_;
-    }
-    return caret.charFormat();
-}
-
-int TRichEdit::AvailableBytes(const QTextCursor& cursor) const {
-    if (maxLength_ <= 0) {
-        return INT_MAX;
-    }
-    const int selected =
-        Bytes().ByteOffsetOf(cursor.selectionEnd()) - Bytes().ByteOffsetOf(cursor.selectionStart());
-    return maxLength_ - (GetTextLen() - selected);
-}
-
-bool TRichEdit::InsertRuns(QTextCursor& cursor, std::vector<field::TextRun> runs) {
-    field::CutToFit(runs, AvailableBytes(cursor));
-    if (runs.empty()) {
-        return false;
-    }
-    const QTextCharFormat base = InsertionFormat(cursor);
-    const bool oneStep = !cursor.hasSelection() && !document()->isEmpty() && runs.size() == 1 &&
-                         !runs.front().text.contains(u'\n');
-    // A single piece of typing is left to merge with the typing before it in the undo history.
-    if (!oneStep) {
-        cursor.beginEditBlock();
-    }
-    cursor.removeSelectedText();
-    if (document()->isEmpty()) {
-        // The first line's break then reads in the format of its text, as later lines' do.
-        cursor.setBlockCharFormat(base);
-    }
-    for (const field::TextRun& run : runs) {
-        const QTextCharFormat format = field::FormatOfRun(run, base);
-        const QStringList lines = run.text.split(u'\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                cursor.insertBlock(cursor.blockFormat(), format);
-            }
-            if (!lines[i].isEmpty()) {
-                cursor.insertText(lines[i], format);
-            }
-        }
-    }
-    if (!oneStep) {
-        cursor.endEditBlock();
-    }
-    return true;
 }
 
 void TRichEdit::SetRangeColors(const std::vector<ColoredRange>& ranges) {
@@ -870,15 +610,4 @@ TColor TRichEdit::TextColorAt(int start, int length) const {
     const int from = Bytes().PositionOfByte(start);
     const int to = Bytes().PositionOfByte(start + std::max(length, 0));
     return ColorOf(FirstSelectedFormat({from, to}));
-}
-
-bool TRichEdit::PasteRuns(std::vector<field::TextRun> runs) {
-    ShowSelectionFromCode();
-    QTextCursor cursor = textCursor();
-    const bool inserted = InsertRuns(cursor, std::move(runs));
-    if (inserted) {
-        setTextCursor(cursor);
-    }
-    ensureCursorVisible();
-    return inserted;
 }

@@ -5,7 +5,9 @@
 // and the road of a key: the context menu's shortcuts (platform/menu), what a key types
 // (typedkeys), OnKeyPress (the form's handler), the code page (incomingtext), the insertion
 // here. Byte positions are bytepositions', the selection set from code deferredselection's, the
-// running composition composition's, the colour of pasted text incomingtext's.
+// running composition composition's, the colour of pasted text incomingtext's. The class's
+// input method events are in richeditcomposition.cpp, entry formats, room, drops and pastes in
+// richeditentry.cpp.
 
 #include <QPoint>
 #include <QPointer>
@@ -231,6 +233,8 @@ class TRichEdit : public QTextEdit {
     // user has composed: a running composition is typed first.
     void EndComposition() const;
     void StepHistory(bool redo);
+    // The nearest position of the document's text to `position`.
+    int ClampToDocument(int position) const;
 
     TColor color_ = kDefaultColor;
     TColor fontColor_ = clWindowText;
