@@ -92,8 +92,7 @@ std::optional<field::Composition::Replaced> TRichEdit::InsertCommit(const QStrin
         cursor.removeSelectedText();
         const int from = ClampToDocument(cursor.position() + replacementStart);
         cursor.setPosition(from);
-        cursor.setPosition(ClampToDocument(from + replacementLength),
-                           QTextCursor::KeepAnchor);
+        cursor.setPosition(ClampToDocument(from + replacementLength), QTextCursor::KeepAnchor);
     }
     // A commit over a selection replaces it as a typed key does: in the colour of the
     // selection's first character, and only when the commit's first character fits. So does
