@@ -5,6 +5,7 @@
 
 #include "codepage/codepage.h"
 #include "markup/channelgrid.h"
+#include "markup/chatmarkup.h"
 
 namespace {
 
@@ -122,4 +123,12 @@ std::optional<std::vector<ChatRun>> DecodeChatMarkup(std::string_view markup, ch
         return std::nullopt;
     }
     return runs;
+}
+
+std::string ChatTagsOf(const std::vector<ChatRun>& runs, char separator) {
+    std::string markup;
+    for (const ChatRun& run : runs) {
+        AppendChatTag(markup, run.text, run.color, separator);
+    }
+    return markup;
 }

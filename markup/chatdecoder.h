@@ -35,3 +35,7 @@ struct ChatRun {
 // a text holds ";", "]" and "[charname:" as long as no colour part follows them; when one does,
 // the tag ends there, and what follows must be the next tag or the end.
 std::optional<std::vector<ChatRun>> DecodeChatMarkup(std::string_view markup, char decimalSymbol);
+
+// The markup of the runs as they stand, one tag for each, written as the encoder writes a tag with
+// `separator` as the decimal symbol.
+std::string ChatTagsOf(const std::vector<ChatRun>& runs, char separator);

@@ -11,7 +11,6 @@
 
 #include "codepage/codepage.h"
 #include "markup/chatdecoder.h"
-#include "markup/chatmarkup.h"
 #include "platform/application/focusreturn.h"
 #include "platform/application/messagedlg.h"
 #include "platform/application/qcolorconversion.h"
@@ -51,20 +50,6 @@ std::optional<TGradientPreview::Runs> PreviewRunsOf(const settings::KeptLine& li
 
 }  // namespace
 
-namespace {
-
-// Whether the runs are what our copy wrote with that symbol: their tags, one for each run, give
-// back the markup byte for byte.
-bool WrittenWith(const std::vector<ChatRun>& runs, char decimalSymbol, const std::string& markup) {
-    std::string written;
-    for (const ChatRun& run : runs) {
-        AppendChatTag(written, run.text, run.color, decimalSymbol);
-    }
-    return written == markup;
-}
-
-}  // namespace
-
 std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
                                                  char decimalSymbol) {
     // With a symbol other than its own, a tag's colour part reads as text of the next tag, and
@@ -77,7 +62,8 @@ std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
         if (!runs) {
             continue;
         }
-        if (WrittenWith(*runs, symbol, line.markup) && (!best || runs->size() > best->size())) {
+        // A reading our copy wrote with that symbol gives back the markup byte for byte.
+        if (ChatTagsOf(*runs, symbol) == line.markup && (!best || runs->size() > best->size())) {
             best = runs;
         }
         if (!first) {

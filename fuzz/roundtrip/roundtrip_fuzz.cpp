@@ -184,14 +184,6 @@ bool EndsWithALoneLeadByte(std::string_view text) {
     return false;
 }
 
-std::string TagsOf(const std::vector<ChatRun>& runs, char separator) {
-    std::string markup;
-    for (const ChatRun& run : runs) {
-        AppendChatTag(markup, run.text, run.color, separator);
-    }
-    return markup;
-}
-
 // The runs with neighbours of one colour joined, as a walk over their cells gives them.
 std::vector<ChatRun> Joined(const std::vector<ChatRun>& runs) {
     std::vector<ChatRun> joined;
@@ -273,11 +265,11 @@ void CheckReading(std::string_view markup, const std::vector<ChatRun>& runs, cha
     }
     Expect(at == markup.size(), "the tags read are the whole markup");
 
-    const std::string written = TagsOf(runs, separator);
+    const std::string written = ChatTagsOf(runs, separator);
     const auto again = DecodeChatMarkup(written, separator);
     Expect(again.has_value() && SameRuns(*again, runs),
            "markup written from runs read must read as the same runs");
-    Expect(EncodeRuns(runs, separator) == TagsOf(Joined(runs), separator),
+    Expect(EncodeRuns(runs, separator) == ChatTagsOf(Joined(runs), separator),
            "encoding the runs read must give their tags, neighbours of one colour joined");
 }
 
@@ -365,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ownColourPart) {
         Expect(runs.has_value(), "every line the encoder writes must read as markup");
         Expect(SameRuns(*runs, encoded), "the runs read must be the encoder's, on the grid");
-        Expect(TagsOf(*runs, separator) == markup,
+        Expect(ChatTagsOf(*runs, separator) == markup,
                "the tags of the runs read must be the markup byte for byte");
     }
     return 0;

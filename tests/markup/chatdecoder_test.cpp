@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "markup/channelgrid.h"
-#include "markup/chatmarkup.h"
 #include "markup/textforms.h"
 
 namespace {
@@ -23,14 +22,6 @@ std::string Describe(const std::optional<Runs>& runs) {
         text += "{" + run.text + " " + ColorCaption(run.color) + "}";
     }
     return text;
-}
-
-std::string TagsOf(const Runs& runs, char separator = kFullStop) {
-    std::string markup;
-    for (const ChatRun& run : runs) {
-        markup += MakeChatTag(run.text, run.color, separator);
-    }
-    return markup;
 }
 
 TEST(DecodeChatMarkup, ReadsTheEncodersMarkup) {
@@ -61,13 +52,13 @@ TEST(DecodeChatMarkup, ReadsTheEncodersMarkup) {
         EXPECT_EQ(Describe(runs), Describe(c.runs)) << c.markup;
         // A copy of our own markup gives the same bytes when pasted and copied again.
         ASSERT_TRUE(runs) << c.markup;
-        EXPECT_EQ(TagsOf(*runs), c.markup);
+        EXPECT_EQ(ChatTagsOf(*runs, kFullStop), c.markup);
     }
     const std::string comma = "[charname:a;0,5 0 0][charname:b;0 0,75 0,01]";
     const auto runs = DecodeChatMarkup(comma, ',');
     EXPECT_EQ(Describe(runs), Describe(Runs{{"a", clMaroon}, {"b", RGB(0, 191, 3)}}));
     ASSERT_TRUE(runs);
-    EXPECT_EQ(TagsOf(*runs, ','), comma);
+    EXPECT_EQ(ChatTagsOf(*runs, ','), comma);
 }
 
 TEST(DecodeChatMarkup, ChannelTextsWithTheDecimalSymbolOrAFullStop) {
