@@ -160,12 +160,15 @@ std::vector<TColor> TGradientDialog::SelectionColors() const {
 }
 
 MarkupFigures TGradientDialog::Figures() const {
+    return FiguresWith(SelectionColors());
+}
+
+MarkupFigures TGradientDialog::FiguresWith(const std::vector<TColor>& gradient) const {
     std::vector<TColor> colors = line_.cellColors;
     const std::vector<TextCell> cells = CellsOf(line_.text);
     const auto firstSelected = std::find_if(cells.begin(), cells.end(), [this](TextCell cell) {
         return cell.start >= line_.selectionStart;
     });
-    const std::vector<TColor> gradient = SelectionColors();
     std::copy(gradient.begin(), gradient.end(), colors.begin() + (firstSelected - cells.begin()));
     return FiguresOf(line_.text, colors);
 }
@@ -182,26 +185,22 @@ void TGradientDialog::UsePreset(const settings::Preset& preset) {
     stops_->SetStops(preset.stops);
     const int steps = settings::StepsOver(preset, SelectionCells());
     smoothest_ = preset.steps == settings::kMostSteps || steps >= MaxSteps();
-    {
-        const QSignalBlocker blocker(StepsEdit);
-        StepsEdit->setRange(MinSteps(), MaxSteps());
-        StepsEdit->setValue(steps);
-    }
-    Update();
+    Update(steps);
 }
 
 settings::Preset TGradientDialog::PresentAsPreset() const {
     return {{}, Stops(), smoothest_ ? settings::kMostSteps : Steps()};
 }
 
-void TGradientDialog::Update() {
+void TGradientDialog::Update(std::optional<int> steps) {
+    const int minSteps = MinSteps();
     const int maxSteps = MaxSteps();
     {
         const QSignalBlocker blocker(StepsEdit);
-        const int value = StepsEdit->value();
-        StepsEdit->setRange(MinSteps(), maxSteps);
-        StepsEdit->setValue(smoothest_ ? maxSteps : std::clamp(value, MinSteps(), maxSteps));
-        StepsEdit->setEnabled(MinSteps() < maxSteps);
+        const int value = steps.value_or(StepsEdit->value());
+        StepsEdit->setRange(minSteps, maxSteps);
+        StepsEdit->setValue(smoothest_ ? maxSteps : std::clamp(value, minSteps, maxSteps));
+        StepsEdit->setEnabled(minSteps < maxSteps);
     }
     const std::string_view text = SelectionText();
     const std::vector<TextCell> cells = CellsOf(text);
@@ -220,7 +219,7 @@ void TGradientDialog::Update() {
         }
     }
     Preview->SetRuns(std::move(runs));
-    const MarkupFigures figures = Figures();
+    const MarkupFigures figures = FiguresWith(colors);
     FiguresLabel->setText(QStringLiteral("태그 %1개, 마크업 %2바이트")
                               .arg(figures.tags)
                               .arg(static_cast<qulonglong>(figures.bytes)));

@@ -9,6 +9,7 @@
 #include <QFont>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,10 @@ class TGradientDialog : public QDialog, public Ui::TGradientDialog {
     void PickColor(int stop);
     void UsePreset(const settings::Preset& preset);
     settings::Preset PresentAsPreset() const;
-    void Update();
+    // Shows the stops' gradient and its figures; the steps box keeps its value, or takes `steps`,
+    // within the steps the stops allow.
+    void Update(std::optional<int> steps = std::nullopt);
+    MarkupFigures FiguresWith(const std::vector<TColor>& gradient) const;
 
     Line line_;
     TColorDialog colorDialog_;
