@@ -9,6 +9,7 @@
 
 #include "platform/colordialog/colordialogwindow.h"
 #include "platform/colordialog/swatchgrid.h"
+#include "tests/support/mnemonics.h"
 
 namespace {
 
@@ -94,19 +95,11 @@ class ColorDialogMnemonicsTest : public QObject {
         const auto window = ShownWindow();
         QVERIFY(window);
         window->ShowCustomPart();
-        QStringList letters;
-        for (auto* label : window->findChildren<QLabel*>()) {
-            QVERIFY2(label->buddy(), qPrintable(label->text()));
-            letters << QKeySequence::mnemonic(label->text()).toString();
-        }
-        for (auto* button : window->findChildren<QAbstractButton*>()) {
-            letters << QKeySequence::mnemonic(button->text()).toString();
-        }
-        QCOMPARE(letters.size(), 12);
-        for (const QString& letter : letters) {
-            QVERIFY2(!letter.isEmpty() && letters.count(letter) == 1,
-                     qPrintable(letters.join(' ')));
-        }
+        const Mnemonics mnemonics = MnemonicsOf(*window);
+        QVERIFY2(mnemonics.labelsWithoutBuddy.isEmpty(),
+                 qPrintable(mnemonics.labelsWithoutBuddy.join(' ')));
+        QCOMPARE(mnemonics.letters.size(), 12);
+        QVERIFY2(mnemonics.EachHasOneOfItsOwn(), qPrintable(mnemonics.letters.join(' ')));
     }
 };
 

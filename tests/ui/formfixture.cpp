@@ -46,28 +46,12 @@ QList<QAction*> EnabledItemsOfTheOpenedMenu() {
 }
 
 bool RunGradientDialog(const std::function<void(TGradientDialog*)>& act) {
-    bool shown = false;
-    bool accepted = false;
-    WhenModalShows<TGradientDialog>([&shown, &accepted, act](TGradientDialog* dialog) {
-        shown = true;
-        // Keys reach the dialog, and its shortcuts work, once it is the active window.
-        // (qWaitForWindowActive would not wait: a transient window counts as active while its
-        // parent is.)
-        if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) {
-            act(dialog);
-        } else {
-            QTest::qFail("the gradient dialog did not become active", __FILE__, __LINE__);
-        }
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-        accepted = dialog->result() == QDialog::Accepted;
-    });
-    Form1->N5->Click();
-    if (!shown) {
-        QTest::qFail("the gradient dialog did not show", __FILE__, __LINE__);
-    }
-    return accepted;
+    return RunDialog<TGradientDialog>([] { Form1->N5->Click(); }, act);
+}
+
+std::string Copied(RecordingClipboard& clipboard) {
+    Form1->btnCopy->click();
+    return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
 }
 
 void ColourField(int start, int length, TColor color) {
@@ -97,6 +81,13 @@ void TypeText(QWidget* widget, const QString& text) {
 }
 
 // Answers the name dialog with `name`; `seen` gets the name it started from.
+std::size_t ClickAnswering(QAbstractButton* button,
+                           std::vector<ModalAnswerSequence::Answer> answers) {
+    const ModalAnswerSequence answering(std::move(answers));
+    button->click();
+    return answering.Answered();
+}
+
 ModalAnswerSequence::Answer Named(const QString& name, QString* seen) {
     return [name, seen](QWidget* window) {
         auto* dialog = qobject_cast<QInputDialog*>(window);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,11 +31,11 @@ void DestroyMainForm();
 QList<QAction*> EnabledItemsOfTheOpenedMenu();
 
 class TGradientDialog;
-// Opens the gradient dialog over the field's line; `act` sees it once it is the active window.
-// The dialog is closed afterwards when `act` left it open (a failed check returns early). True
-// when it was shown and accepted; a dialog that never showed or never became active fails the
-// test.
+// Opens the gradient dialog over the field's line, as RunDialog does.
 bool RunGradientDialog(const std::function<void(TGradientDialog*)>& act);
+
+// Presses the copy button; what it wrote to the clipboard last, or nothing.
+std::string Copied(RecordingClipboard& clipboard);
 
 // Gives the field's bytes [start, start + length) the colour, through its selection.
 void ColourField(int start, int length, TColor color);
@@ -59,6 +61,39 @@ void WhenModalShows(std::function<void(T*)> act) {
         }
     });
     timer->start();
+}
+
+// Opens a modal dialog of type T by `open`; `act` sees it once it is the active window. The
+// dialog is closed afterwards when `act` left it open (a failed check returns early). True when
+// it was shown and accepted; a dialog that never showed or never became active fails the test.
+template <class T>
+bool RunDialog(const std::function<void()>& open, const std::function<void(T*)>& act) {
+    bool shown = false;
+    bool accepted = false;
+    WhenModalShows<T>([&shown, &accepted, act](T* dialog) {
+        shown = true;
+        // Keys reach the dialog, and its shortcuts work, once it is the active window.
+        // (qWaitForWindowActive would not wait: a transient window counts as active while its
+        // parent is.)
+        if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; })) {
+            act(dialog);
+        } else {
+            QTest::qFail(qPrintable(QStringLiteral("%1 did not become active")
+                                        .arg(T::staticMetaObject.className())),
+                         __FILE__, __LINE__);
+        }
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+        accepted = dialog->result() == QDialog::Accepted;
+    });
+    open();
+    if (!shown) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("%1 did not show").arg(T::staticMetaObject.className())),
+            __FILE__, __LINE__);
+    }
+    return accepted;
 }
 
 // One answer to each modal window, in the order they open, each shown only once its turn comes;
@@ -88,6 +123,10 @@ class ModalAnswerSequence {
     QPointer<QWidget> last_;
     QTimer poll_;
 };
+
+// Clicks the button, each modal window it opens taking the next answer; how many were answered.
+std::size_t ClickAnswering(QAbstractButton* button,
+                           std::vector<ModalAnswerSequence::Answer> answers);
 
 // Answers the name question with `name`; `seen` gets the name it started from.
 ModalAnswerSequence::Answer Named(const QString& name, QString* seen = nullptr);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/colordialog/colordialogwindow.h"
+#include "tests/support/mnemonics.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 
@@ -267,26 +268,16 @@ class GradientDialogTest : public QObject {
             for (int i = 0; i < addedStops; ++i) {
                 dialog->StartAddButton->click();
             }
-            QStringList letters;
-            for (auto* label : dialog->findChildren<QLabel*>()) {
-                if (label == dialog->FiguresLabel) {
-                    continue;
-                }
-                QVERIFY2(label->buddy(), qPrintable(label->text()));
-                letters << QKeySequence::mnemonic(label->text()).toString();
-            }
-            for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-                if (!qobject_cast<QToolButton*>(button)) {
-                    letters << QKeySequence::mnemonic(button->text()).toString();
-                }
-            }
+            // The figures are no label of a field; the stops' tool buttons take no key.
+            const Mnemonics mnemonics = MnemonicsOf(*dialog, [dialog](const QWidget& widget) {
+                return &widget == dialog->FiguresLabel || qobject_cast<const QToolButton*>(&widget);
+            });
+            QVERIFY2(mnemonics.labelsWithoutBuddy.isEmpty(),
+                     qPrintable(mnemonics.labelsWithoutBuddy.join(' ')));
             // The labels of the preset, the stops and the steps; the buttons OK, Cancel, save
             // and delete.
-            QCOMPARE(letters.size(), 1 + 2 + addedStops + 1 + 4);
-            for (const QString& letter : letters) {
-                QVERIFY2(!letter.isEmpty() && letters.count(letter) == 1,
-                         qPrintable(letters.join(' ')));
-            }
+            QCOMPARE(mnemonics.letters.size(), 1 + 2 + addedStops + 1 + 4);
+            QVERIFY2(mnemonics.EachHasOneOfItsOwn(), qPrintable(mnemonics.letters.join(' ')));
         });
     }
 };

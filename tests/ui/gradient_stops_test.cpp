@@ -174,14 +174,13 @@ class GradientStopsTest : public QObject {
         TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
-            const ModalAnswerSequence answers({[](QWidget* window) {
-                auto* colours = qobject_cast<ColorDialogWindow*>(window);
-                QVERIFY(colours);
-                colours->SetCurrentColor(QColor(0, 128, 255));
-                colours->accept();
-            }});
-            dialog->StopRows().RowAt(1).pick->click();
-            QCOMPARE(answers.Answered(), std::size_t{1});
+            QCOMPARE(ClickAnswering(dialog->StopRows().RowAt(1).pick, {[](QWidget* window) {
+                                        auto* colours = qobject_cast<ColorDialogWindow*>(window);
+                                        QVERIFY(colours);
+                                        colours->SetCurrentColor(QColor(0, 128, 255));
+                                        colours->accept();
+                                    }}),
+                     std::size_t{1});
             QCOMPARE(dialog->Stops(), Colors({clRed, RGB(0, 128, 255), clBlue}));
         });
     }
@@ -231,9 +230,8 @@ class GradientStopsTest : public QObject {
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
             dialog->StepsEdit->setValue(5);
-            const ModalAnswerSequence answers({Named("  내 그라데이션 ")});
-            dialog->SavePresetButton->click();
-            QCOMPARE(answers.Answered(), std::size_t{1});
+            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("  내 그라데이션 ")}),
+                     std::size_t{1});
             QCOMPARE(dialog->PresetBox->currentText(), QString("내 그라데이션"));
             QVERIFY(dialog->DeletePresetButton->isEnabled());
         });
@@ -259,37 +257,25 @@ class GradientStopsTest : public QObject {
         TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
-            {
-                const ModalAnswerSequence answers({Named("빨파")});
-                dialog->SavePresetButton->click();
-            }
+            ClickAnswering(dialog->SavePresetButton, {Named("빨파")});
             SetStops(dialog, {clLime, clBlue});
-            {
-                // "아니요" asks for another name; the user gives up.
-                QString question;
-                const ModalAnswerSequence answers(
-                    {Named("빨파"), Pressed("아니요", &question), Cancelled()});
-                dialog->SavePresetButton->click();
-                QCOMPARE(answers.Answered(), std::size_t{3});
-                QVERIFY2(question.contains("빨파"), qPrintable(question));
-            }
+            // "아니요" asks for another name; the user gives up.
+            QString question;
+            QCOMPARE(ClickAnswering(dialog->SavePresetButton,
+                                    {Named("빨파"), Pressed("아니요", &question), Cancelled()}),
+                     std::size_t{3});
+            QVERIFY2(question.contains("빨파"), qPrintable(question));
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clRed, clBlue}));
-            {
-                const ModalAnswerSequence answers({Named("빨파"), Pressed("예")});
-                dialog->SavePresetButton->click();
-                QCOMPARE(answers.Answered(), std::size_t{2});
-            }
+            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("빨파"), Pressed("예")}),
+                     std::size_t{2});
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clLime, clBlue}));
-            {
-                // A name of blanks alone is refused, and the question comes again with it.
-                QString said;
-                QString again;
-                const ModalAnswerSequence answers(
-                    {Named("   "), Pressed("OK", &said), Named("새 이름", &again)});
-                dialog->SavePresetButton->click();
-                QCOMPARE(said, QString("이름을 입력하세요."));
-                QCOMPARE(again, QString("   "));
-            }
+            // A name of blanks alone is refused, and the question comes again with it.
+            QString said;
+            QString again;
+            ClickAnswering(dialog->SavePresetButton,
+                           {Named("   "), Pressed("OK", &said), Named("새 이름", &again)});
+            QCOMPARE(said, QString("이름을 입력하세요."));
+            QCOMPARE(again, QString("   "));
             QVERIFY(StoredSettings().FindPreset("새 이름"));
             QCOMPARE(StoredSettings().UserPresets().size(), std::size_t{2});
         });
@@ -300,20 +286,11 @@ class GradientStopsTest : public QObject {
         TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
-            {
-                const ModalAnswerSequence answers({Named("지울 것")});
-                dialog->SavePresetButton->click();
-            }
-            {
-                const ModalAnswerSequence answers({Pressed("아니요")});
-                dialog->DeletePresetButton->click();
-                QCOMPARE(answers.Answered(), std::size_t{1});
-            }
+            ClickAnswering(dialog->SavePresetButton, {Named("지울 것")});
+            QCOMPARE(ClickAnswering(dialog->DeletePresetButton, {Pressed("아니요")}),
+                     std::size_t{1});
             QVERIFY(PresetNames(dialog).contains("지울 것"));
-            {
-                const ModalAnswerSequence answers({Pressed("예")});
-                dialog->DeletePresetButton->click();
-            }
+            ClickAnswering(dialog->DeletePresetButton, {Pressed("예")});
             QVERIFY(!PresetNames(dialog).contains("지울 것"));
             QCOMPARE(dialog->PresetBox->currentIndex(), -1);
             QVERIFY(!StoredSettings().FindPreset("지울 것"));
@@ -329,20 +306,16 @@ class GradientStopsTest : public QObject {
             {
                 const BlockedSettingsFolder blocked;
                 QString said;
-                const ModalAnswerSequence answers({Named("첫째"), Pressed("OK", &said)});
-                dialog->SavePresetButton->click();
-                QCOMPARE(answers.Answered(), std::size_t{2});
+                QCOMPARE(
+                    ClickAnswering(dialog->SavePresetButton, {Named("첫째"), Pressed("OK", &said)}),
+                    std::size_t{2});
                 // The box names the file and tells that nothing is lost yet.
                 QVERIFY2(said.contains(PrivateSettingsFile()) && said.contains("남아 있습니다"),
                          qPrintable(said));
                 QVERIFY(PresetNames(dialog).contains("첫째"));
             }
             SetStops(dialog, {clLime, clBlue});
-            {
-                const ModalAnswerSequence answers({Named("둘째")});
-                dialog->SavePresetButton->click();
-                QCOMPARE(answers.Answered(), std::size_t{1});
-            }
+            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("둘째")}), std::size_t{1});
         });
         const settings::SettingsStore stored = StoredSettings();
         QVERIFY(stored.FindPreset("첫째"));

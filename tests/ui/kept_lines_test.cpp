@@ -22,6 +22,7 @@
 
 #include "platform/application/application.h"
 #include "settings/settingsstore.h"
+#include "tests/support/mnemonics.h"
 #include "tests/support/privatesettings.h"
 #include "tests/ui/formfixture.h"
 #include "ui/entryname.h"
@@ -64,10 +65,6 @@ class KeptLinesTest : public QObject {
         Field()->SetSelStart(1 * 2);
         Field()->SetSelLength(3);
     }
-    std::string Copied(RecordingClipboard& clipboard) {
-        Form1->btnCopy->click();
-        return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
-    }
     // Keeps the line as the menu's item does, the item enabled as the menu shows it; each window
     // that opens takes the next answer.
     void Keep(std::vector<ModalAnswerSequence::Answer> answers) {
@@ -78,18 +75,12 @@ class KeptLinesTest : public QObject {
     }
     // Opens the kept lines' dialog; `act` sees it and may close it (it is closed afterwards).
     void RunKeptLines(const std::function<void(TKeptLinesDialog*)>& act) {
-        bool shown = false;
-        WhenModalShows<TKeptLinesDialog>([&shown, act](TKeptLinesDialog* dialog) {
-            shown = true;
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
-            act(dialog);
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-        });
-        Form1->PopupMenuPopup(Form1->PopupMenu);
-        Form1->N11->Click();
-        QVERIFY(shown);
+        RunDialog<TKeptLinesDialog>(
+            [] {
+                Form1->PopupMenuPopup(Form1->PopupMenu);
+                Form1->N11->Click();
+            },
+            act);
         QTRY_COMPARE(QApplication::focusWidget(), Field());
     }
     void PutBack(const std::string& name) {
@@ -304,25 +295,16 @@ class KeptLinesTest : public QObject {
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("a"));
             QString question;
-            {
-                ModalAnswerSequence answering({Pressed("아니요", &question)});
-                dialog->DeleteButton->click();
-                QCOMPARE(answering.Answered(), std::size_t{1});
-            }
+            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요", &question)}),
+                     std::size_t{1});
             QVERIFY2(question.contains("\"a\""), qPrintable(question));
             QCOMPARE(dialog->LineList->count(), 2);
             QVERIFY(Form1->Settings().FindKeptLine("a"));
-            {
-                ModalAnswerSequence answering({Pressed("예")});
-                dialog->DeleteButton->click();
-            }
+            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
             QCOMPARE(dialog->LineList->count(), 1);
             QCOMPARE(dialog->LineList->currentItem()->text(), QString("b"));
             QVERIFY(!Form1->Settings().FindKeptLine("a"));
-            {
-                ModalAnswerSequence answering({Pressed("예")});
-                dialog->DeleteButton->click();
-            }
+            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
             QCOMPARE(dialog->LineList->count(), 0);
             QVERIFY(!dialog->PutBackButton->isEnabled() && !dialog->DeleteButton->isEnabled());
             QVERIFY(dialog->isVisible());
@@ -357,19 +339,11 @@ class KeptLinesTest : public QObject {
     void eachLabelAndButtonOfTheDialogHasAMnemonicOfItsOwn() {
         Form1->Settings().PutKeptLine({"a", "[charname:a;1 0 0]"});
         RunKeptLines([](TKeptLinesDialog* dialog) {
-            QStringList letters;
-            for (auto* label : dialog->findChildren<QLabel*>()) {
-                QVERIFY2(label->buddy(), qPrintable(label->text()));
-                letters << QKeySequence::mnemonic(label->text()).toString();
-            }
-            for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-                letters << QKeySequence::mnemonic(button->text()).toString();
-            }
-            QCOMPARE(letters.size(), 4);
-            for (const QString& letter : letters) {
-                QVERIFY2(!letter.isEmpty() && letters.count(letter) == 1,
-                         qPrintable(letters.join(' ')));
-            }
+            const Mnemonics mnemonics = MnemonicsOf(*dialog);
+            QVERIFY2(mnemonics.labelsWithoutBuddy.isEmpty(),
+                     qPrintable(mnemonics.labelsWithoutBuddy.join(' ')));
+            QCOMPARE(mnemonics.letters.size(), 4);
+            QVERIFY2(mnemonics.EachHasOneOfItsOwn(), qPrintable(mnemonics.letters.join(' ')));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
             QTRY_COMPARE(QApplication::focusWidget(), dialog->LineList);
         });

@@ -87,24 +87,6 @@ class MarkupCommandsTest : public QObject {
         field()->SetSelStart(start);
         field()->SetSelLength(length);
     }
-    std::string Copied(RecordingClipboard& clipboard) {
-        Form1->btnCopy->click();
-        return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
-    }
-    // Runs the gradient command; `act` sees the dialog and closes it.
-    void RunGradient(std::function<void(TGradientDialog*)> act) {
-        bool shown = false;
-        WhenModalShows<TGradientDialog>([&shown, act](TGradientDialog* dialog) {
-            shown = true;
-            act(dialog);
-            // A failed check returns early from `act`; the dialog must close all the same.
-            if (dialog->isVisible()) {
-                dialog->reject();
-            }
-        });
-        Form1->N5->Click();
-        QVERIFY(shown);
-    }
 
   private slots:
     void init() {
@@ -159,7 +141,7 @@ class MarkupCommandsTest : public QObject {
         ColourField(1, 1, clRed);
         ColourField(4, 1, clBlue);
         Select(1, 4);
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(dialog->StartColor(), clRed);
             QCOMPARE(dialog->EndColor(), clBlue);
             QCOMPARE(dialog->StartColorBox->Selected(), clRed);
@@ -189,7 +171,7 @@ class MarkupCommandsTest : public QObject {
         ColourField(4, 1, clBlue);
         const std::vector<TColor> before = Colours(6);
         Select(1, 4);
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             dialog->StepsEdit->setValue(2);
             dialog->ButtonBox->button(QDialogButtonBox::Ok)->click();
         });
@@ -209,7 +191,7 @@ class MarkupCommandsTest : public QObject {
         const int undoSteps = field()->document()->availableUndoSteps();
         const TColor dialogColour = Form1->ColorDialog->Color();
         const int entries = Form1->ColorBox->Colors().Count();
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             // A colour picked in the colour dialog, then Cancel.
             WhenModalShows<ColorDialogWindow>([](ColorDialogWindow* window) {
                 window->SetCurrentColor(QColor(255, 128, 0));
@@ -231,7 +213,7 @@ class MarkupCommandsTest : public QObject {
         // Selected from the end towards the start, as Shift+Left selects.
         QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
         QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
-        RunGradient([](TGradientDialog* dialog) { dialog->reject(); });
+        RunGradientDialog([](TGradientDialog* dialog) { dialog->reject(); });
         QCOMPARE(field()->textCursor().anchor(), 6);
         QCOMPARE(field()->textCursor().position(), 4);
 
@@ -239,14 +221,14 @@ class MarkupCommandsTest : public QObject {
         // gradient.
         QTest::keyClick(field(), Qt::Key_End);
         field()->SetSelAttributesColor(clLime);
-        RunGradient([](TGradientDialog* dialog) { dialog->reject(); });
+        RunGradientDialog([](TGradientDialog* dialog) { dialog->reject(); });
         QTest::keyClicks(field(), "g");
         QCOMPARE(ColourAt(6, 1), clLime);
     }
 
     void gradientOkKeepsTheColourPickedInItsColourDialog() {
         TypeText(field(), "abc");
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             WhenModalShows<ColorDialogWindow>([](ColorDialogWindow* window) {
                 window->SetCurrentColor(QColor(255, 128, 0));
                 window->accept();
@@ -266,7 +248,7 @@ class MarkupCommandsTest : public QObject {
         ColourField(254, 2, clMaroon);
         // Nothing selected: the whole line.
         Select(3, 0);
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(dialog->MaxSteps(), 51);
             QCOMPARE(dialog->Figures().tags, 51);
             dialog->accept();
@@ -277,7 +259,7 @@ class MarkupCommandsTest : public QObject {
         QVERIFY(smooth.ends_with(";0.5 0 0]"));
 
         Select(0, 0);
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(dialog->StartColor(), clRed);
             QCOMPARE(dialog->EndColor(), clMaroon);
             dialog->StepsEdit->setValue(8);
@@ -299,7 +281,7 @@ class MarkupCommandsTest : public QObject {
         TypeText(field(), "abc");
         std::vector<qint64> icons;
         for (int opening = 0; opening < 3; ++opening) {
-            RunGradient([&icons](TGradientDialog* dialog) {
+            RunGradientDialog([&icons](TGradientDialog* dialog) {
                 for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
                     const QIcon icon = dialog->ButtonBox->button(which)->icon();
                     icons.push_back(icon.isNull() ? 0 : icon.cacheKey());
@@ -321,7 +303,7 @@ class MarkupCommandsTest : public QObject {
         Form1->N6->Click();
         QCOMPARE(field()->LinesText(), std::string("ab\r\ncd\r\n"));
         Select(0, 6);
-        RunGradient([](TGradientDialog* dialog) {
+        RunGradientDialog([](TGradientDialog* dialog) {
             dialog->SetStartColor(clBlack);
             dialog->SetEndColor(clWhite);
             dialog->StepsEdit->setValue(2);
