@@ -31,11 +31,7 @@ start_and_use() {
     choose_last_item
     e2e_wait_focused "색"
     echo "ok: no kept line read: the menu's last enabled item is the colour item"
-    local dialog
-    dialog=$(xdotool getwindowfocus)
-    xdotool key Escape
-    e2e_wait_closed "$dialog"
-    e2e_wait_focused "$E2E_MAIN_CAPTION"
+    e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Escape
     xdotool type --delay 50 abc
     e2e_copy xdotool key --clearmodifiers ctrl+c
     e2e_expect "typing and copying work" "[charname:abc;0 0 0]" "$(e2e_clipboard)"
@@ -45,10 +41,7 @@ start_and_use() {
     e2e_wait_popup "$E2E_APP_PID"
     xdotool key --delay 100 Down Down Down Return
     e2e_wait_focused "그라데이션"
-    dialog=$(xdotool getwindowfocus)
-    xdotool key --delay 100 alt+p Down Return
-    e2e_wait_closed "$dialog"
-    e2e_wait_focused "$E2E_MAIN_CAPTION"
+    e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key --delay 100 alt+p Down Return
     e2e_copy xdotool key --clearmodifiers ctrl+c
     local markup
     markup=$(e2e_clipboard)
@@ -63,11 +56,7 @@ keep_line_and_answer_the_box() {
     e2e_wait_focused "줄 보관"
     xdotool key Return
     e2e_wait_focused "$caption"
-    local box
-    box=$(xdotool getwindowfocus)
-    xdotool key Return
-    e2e_wait_closed "$box"
-    e2e_wait_focused "$E2E_MAIN_CAPTION"
+    e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return
 }
 
 # A damaged file: the program starts without its lines; keeping one writes a new file and keeps

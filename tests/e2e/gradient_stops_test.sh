@@ -67,11 +67,8 @@ e2e_expect "the rainbow ends fuchsia" "[charname:가;1 0 1]" "[${markup##*[}"
 open_the_gradient
 xdotool key --delay 100 alt+p Down alt+t ctrl+a 6 alt+v
 e2e_wait_focused "$name_caption"
-name_dialog=$(xdotool getwindowfocus)
 xdotool type --delay 50 "six"
-xdotool key Return
-e2e_wait_closed "$name_dialog"
-e2e_wait_focused "$dialog_caption"
+e2e_close_focused "$dialog_caption" xdotool key Return
 close_and_copy Return
 e2e_expect "the rainbow at 6 steps: 6 tags" 6 "$(tags "$(e2e_clipboard)")"
 e2e_close_app

@@ -27,12 +27,9 @@ xdotool key shift+F10
 e2e_wait_popup "$E2E_APP_PID"
 xdotool key Up Return
 e2e_wait_focused "줄 보관"
-name_dialog=$(xdotool getwindowfocus)
 xdotool key --delay 50 ctrl+a
 xdotool type --delay 50 greeting
-xdotool key Return
-e2e_wait_closed "$name_dialog"
-e2e_wait_focused "$E2E_MAIN_CAPTION"
+e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return
 e2e_wait_until "the settings file to hold the kept line" grep -q "^name=greeting$" "$settings_file"
 e2e_close_app
 
@@ -43,11 +40,8 @@ xdotool key shift+F10
 e2e_wait_popup "$E2E_APP_PID"
 xdotool key Up Return
 e2e_wait_focused "보관한 줄"
-lines_dialog=$(xdotool getwindowfocus)
 # The list has the keyboard, its first line chosen; Enter puts it back.
-xdotool key Return
-e2e_wait_closed "$lines_dialog"
-e2e_wait_focused "$E2E_MAIN_CAPTION"
+e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return
 e2e_copy xdotool key --clearmodifiers ctrl+c
 e2e_expect "the line put back copies as it was kept" "$first_copy" "$(e2e_clipboard)"
 e2e_close_app

@@ -25,7 +25,7 @@ data_requests() {
 # Pastes markup from a peer started with the given format names and waits for the message; then
 # closes it, types a letter and copies, which takes the clipboard back from the peer and ends it.
 paste_markup_from_peer() {
-    local letter=$1 chosen shown box
+    local letter=$1 chosen shown
     shift
     # Emptied here, not by the peer's redirection: that happens in the peer's own process, which
     # may start after the wait below has read the last peer's "ready".
@@ -42,10 +42,7 @@ paste_markup_from_peer() {
     shown=$(date +%s.%N)
     awk -v from="$chosen" -v to="$shown" \
         'BEGIN {printf "the message came %.1f s after the command\n", to - from}'
-    box=$(xdotool getwindowfocus)
-    xdotool key Return
-    e2e_wait_closed "$box"
-    e2e_wait_focused "$E2E_MAIN_CAPTION"
+    e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return
     xdotool type "$letter"
     xdotool key --clearmodifiers ctrl+c
     e2e_wait_exit "$peer"

@@ -35,10 +35,7 @@ e2e_offer_clipboard 'not markup'
 paste_markup 240 Down Down Down Down
 e2e_wait_focused "$caption"
 echo "ok: a message captioned $caption says it is not markup"
-box=$(xdotool getwindowfocus)
-xdotool key Return
-e2e_wait_closed "$box"
-e2e_wait_focused "$E2E_MAIN_CAPTION"
+e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return
 e2e_copy xdotool key --clearmodifiers ctrl+c
 e2e_expect "the field is as it was" "$markup" "$(e2e_clipboard)"
 e2e_close_app

@@ -97,6 +97,17 @@ e2e_wait_closed() {
     e2e_wait_until "window $1 to close" e2e_window_gone "$1"
 }
 
+# Runs the command (the keys that close the focused window), then waits until that window has
+# closed and the window named CAPTION has the keyboard focus again.
+e2e_close_focused() {
+    local focus_after=$1 closing_window
+    shift
+    closing_window=$(xdotool getwindowfocus)
+    "$@"
+    e2e_wait_closed "$closing_window"
+    e2e_wait_focused "$focus_after"
+}
+
 # Fails, saying so, while the process runs (a zombie has ended).
 e2e_process_gone() {
     case $(ps -o stat= -p "$1" 2>/dev/null) in
