@@ -48,9 +48,6 @@ class TStopRows : public QObject {
     void RemoveStop(int index);
 
     const Row& RowAt(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
-    // The first widget of the rows in Tab's order and the last one, for the dialog's Tab chain.
-    QWidget* FirstInTabOrder() const { return rows_.front().box; }
-    QWidget* LastInTabOrder() const { return rows_.back().remove; }
 
   signals:
     // The user changed, added or removed a stop.
