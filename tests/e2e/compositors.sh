@@ -169,7 +169,9 @@ wc_start_mutter() {
 # keeps both the test's own.
 wc_start_x_server() {
     WC_X_DISPLAY=:99
-    Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the check below leaves before the compositor connects, and a server that resets
+    # when its last client leaves drops a client that connects meanwhile.
+    Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     e2e_wait_until "the X server to start" xdpyinfo -display "$WC_X_DISPLAY"
 }
 

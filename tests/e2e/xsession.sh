@@ -130,7 +130,10 @@ e2e_start_display() {
     # The program reads its settings file at start: each test starts from a folder of its own.
     export XDG_CONFIG_HOME="$E2E_TMP/config"
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
+    # -noreset: an X server resets when its last client leaves and drops a client that connects
+    # meanwhile, and the checks below come and go before the window manager has connected.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fd_file" \
+        2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
