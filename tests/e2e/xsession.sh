@@ -117,9 +117,15 @@ e2e_process_gone() {
     return 1
 }
 
-# Waits until process PID has ended.
+# Waits until process PID has ended; a process that does not end is shown with where each of
+# its threads waits.
 e2e_wait_exit() {
-    e2e_wait_until "process $1 to end" e2e_process_gone "$1"
+    if ! (e2e_wait_until "process $1 to end" e2e_process_gone "$1"); then
+        echo "  where its threads wait:"
+        gdb -p "$1" -batch -ex "thread apply all bt 12" </dev/null 2>/dev/null |
+            grep -E '^(#|Thread)' | head -n 150 || true
+        exit 1
+    fi
 }
 
 # Starts a private X server with a screen of SIZE (WIDTHxHEIGHT, 1280x800 unless given) and a
