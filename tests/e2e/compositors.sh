@@ -173,6 +173,7 @@ wc_start_x_server() {
     # when its last client leaves drops a client that connects meanwhile.
     Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     e2e_wait_until "the X server to start" xdpyinfo -display "$WC_X_DISPLAY"
+    DISPLAY=$WC_X_DISPLAY e2e_first_key
 }
 
 wc_start_cage() {
