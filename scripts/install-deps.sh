@@ -13,8 +13,9 @@ run_packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev
-    # the Wayland clipboard check: wayland-client, wayland-scanner and the data-control protocol
-    libwayland-dev librust-wayland-protocols-dev
+    # the Wayland clipboard check: wayland-client and wayland-scanner (the data-control protocol's
+    # description is in the tree)
+    libwayland-dev
     # run: a Korean monospace font for the text field, and Qt's own texts in the user's language
     fonts-nanum-coding qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
 )
