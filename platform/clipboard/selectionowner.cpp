@@ -138,6 +138,6 @@ void WatchClipboardOwner() {
         return;
     }
     if (const std::optional<WaylandSeat> wayland = CurrentWaylandSeat()) {
-        WaylandSelectionBeforeSet(wayland->display, wayland->seat);
+        WaylandSelectionPrepare(wayland->display, wayland->seat);
     }
 }

@@ -5,7 +5,6 @@
 #include <wlr-data-control-unstable-v1-client-protocol.h>
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -234,24 +233,40 @@ const wl_keyboard_listener kKeyboardListener = {
     .repeat_info = OnRepeatInfo,
 };
 
-// A keyboard and, without data-control, a data device of this client's own, made before any
-// window has the focus: the compositor tells every data device of the client with the keyboard
-// focus about each new selection, but some tell a new device nothing of the selection it already
-// has (weston). mutter tells one device alone, and no device made after the focus came: there the
-// check has no device and tells nothing.
-struct Watch {
-    Globals globals;
+// Whether this client has the keyboard focus, as a keyboard of the program's own is told: made
+// before any window has the focus, on the toolkit's queue, so that the toolkit handles its events
+// along with those of its own keyboard, which come at the same moments. A keyboard made later is
+// not always told: wlroots tells it nothing while its seat has no keyboard of its own.
+struct FocusWatch {
     wl_keyboard* keyboard = nullptr;
     bool focused = false;
+
+    explicit FocusWatch(wl_seat* seat) : keyboard(wl_seat_get_keyboard(seat)) {
+        wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focused);
+    }
+    ~FocusWatch() {
+        if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+            wl_keyboard_release(keyboard);
+        } else {
+            wl_keyboard_destroy(keyboard);
+        }
+    }
+    FocusWatch(const FocusWatch&) = delete;
+    FocusWatch& operator=(const FocusWatch&) = delete;
+};
+
+// Without data-control, a data device of this client's own, made for one copy just before the
+// toolkit sets the selection and released after it: the compositor tells every data device of
+// the client with the focus about each new selection. Nothing of it stays between copies, so that
+// nothing is sent to it, and nothing wakes the program, while it is idle. mutter tells one device
+// alone, the newest, which a device of the program's own would take from the toolkit's: there the
+// check has no device and tells nothing.
+struct Query {
     wl_data_device* device = nullptr;
     CoreOffers told;
-    // The compositor sends the keyboard every key and the device every selection; what the
-    // toolkit has read of them is handled now and then, so that it does not pile up between
-    // copies.
-    QTimer drain;
 
-    Watch(wl_display* display, wl_seat* seat);
-    ~Watch() {
+    Query(const Globals& globals, wl_seat* seat);
+    ~Query() {
         Forget();
         if (device) {
             if (wl_data_device_get_version(device) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION) {
@@ -260,16 +275,9 @@ struct Watch {
                 wl_data_device_destroy(device);
             }
         }
-        if (keyboard) {
-            if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-                wl_keyboard_release(keyboard);
-            } else {
-                wl_keyboard_destroy(keyboard);
-            }
-        }
     }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     // What the compositor told before is of no account.
     void Forget() {
@@ -282,71 +290,80 @@ struct Watch {
     }
 };
 
-Watch::Watch(wl_display* display, wl_seat* seat) : globals(display) {
-    if (wl_display_roundtrip_queue(display, globals.queue) < 0) {
-        return;
-    }
-    // The toolkit's seat is on its own queue; a wrapper makes the keyboard on this one.
-    auto* wrapper = static_cast<wl_seat*>(wl_proxy_create_wrapper(seat));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), globals.queue);
-    keyboard = wl_seat_get_keyboard(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focused);
+Query::Query(const Globals& globals, wl_seat* seat) {
     if (!globals.dataControl && globals.dataDevices && !globals.oneDevicePerClient) {
         device = wl_data_device_manager_get_data_device(globals.dataDevices, seat);
         wl_data_device_add_listener(device, &kCoreDeviceListener, &told);
     }
-    drain.setInterval(5000);
-    QObject::connect(&drain, &QTimer::timeout, [this, display] {
-        wl_display_dispatch_queue_pending(display, globals.queue);
-        Forget();
-    });
-    drain.start();
 }
 
-std::unique_ptr<Watch> g_watch;
+// Bound once, kept until the application goes: the registry sends nothing more unless a global
+// comes or goes, the keyboard only what the toolkit's own keyboard is sent too.
+std::unique_ptr<Globals> g_globals;
+std::unique_ptr<FocusWatch> g_focus;
+std::unique_ptr<Query> g_query;
 
 }  // namespace
 
-bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat) {
-    if (!g_watch) {
-        g_watch = std::make_unique<Watch>(display, seat);
-        qAddPostRoutine([] { g_watch.reset(); });
+bool WaylandSelectionPrepare(wl_display* display, wl_seat* seat) {
+    if (!g_globals) {
+        g_globals = std::make_unique<Globals>(display);
+        g_focus = std::make_unique<FocusWatch>(seat);
+        qAddPostRoutine([] {
+            g_query.reset();
+            g_focus.reset();
+            g_globals.reset();
+        });
+        if (wl_display_roundtrip_queue(display, g_globals->queue) < 0) {
+            return false;
+        }
     }
-    if (wl_display_roundtrip_queue(display, g_watch->globals.queue) < 0) {
+    return true;
+}
+
+bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat) {
+    if (!WaylandSelectionPrepare(display, seat)) {
         return false;
     }
-    g_watch->Forget();
+    g_query = std::make_unique<Query>(*g_globals, seat);
+    if (wl_display_roundtrip_queue(display, g_globals->queue) < 0) {
+        g_query.reset();
+        return false;
+    }
+    g_query->Forget();
     return true;
 }
 
 std::optional<WaylandSelection> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
                                                        std::string_view mimeType) {
-    if (!g_watch) {
+    const std::unique_ptr<Query> query = std::move(g_query);
+    if (!query) {
         return std::nullopt;
     }
-    // Requests are handled in order, so the answer comes after every clipboard request the
-    // toolkit has sent before.
-    if (g_watch->globals.dataControl) {
-        const std::optional<bool> offered =
-            AskDataControl(display, g_watch->globals, seat, mimeType);
+    // Requests are handled in order, so the answers come after every clipboard request the
+    // toolkit has sent before. The toolkit's queue, which the focus keyboard is on, is handled
+    // here as the toolkit handles it, in the order the compositor sent its events.
+    if (wl_display_roundtrip(display) < 0) {
+        return std::nullopt;
+    }
+    if (g_globals->dataControl) {
+        const std::optional<bool> offered = AskDataControl(display, *g_globals, seat, mimeType);
         if (!offered) {
             return std::nullopt;
         }
-        return WaylandSelection{*offered, g_watch->focused};
+        return WaylandSelection{*offered, g_focus->focused};
     }
-    if (!g_watch->device) {
+    if (!query->device) {
         return std::nullopt;
     }
-    g_watch->told.mimeType = mimeType;
-    const bool answered = wl_display_roundtrip_queue(display, g_watch->globals.queue) >= 0;
-    const bool offered = g_watch->told.selectionTold && g_watch->told.SelectionHasType();
-    g_watch->told.mimeType = {};
-    g_watch->Forget();
+    query->told.mimeType = mimeType;
+    const bool answered = wl_display_roundtrip_queue(display, g_globals->queue) >= 0;
+    const bool offered = query->told.selectionTold && query->told.SelectionHasType();
+    query->told.mimeType = {};
     if (!answered) {
         return std::nullopt;
     }
     // With the focus a selection the compositor took is told at once; without it nothing is
     // told, whether the compositor took the copy or not.
-    return WaylandSelection{offered, g_watch->focused};
+    return WaylandSelection{offered, g_focus->focused};
 }

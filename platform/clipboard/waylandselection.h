@@ -10,8 +10,13 @@
 struct wl_display;
 struct wl_seat;
 
-// Prepares the check below before the toolkit sets the selection; false when the connection
-// fails. What the check needs is kept until the application goes.
+// Binds the globals the check below asks through and makes the keyboard it follows the focus
+// with, once, before any window has the focus; false when the connection fails. They are kept
+// until the application goes.
+bool WaylandSelectionPrepare(wl_display* display, wl_seat* seat);
+
+// Prepares the check below just before the toolkit sets the selection; false when the connection
+// fails.
 bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat);
 
 // What the compositor holds as the clipboard's selection once every request sent so far has been
