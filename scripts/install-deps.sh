@@ -36,9 +36,10 @@ test_packages=(
     # accessibility through AT-SPI in the end-to-end tests: its bus and registry, and the client
     # library a screen reader uses
     at-spi2-core python3-pyatspi
-    # end-to-end tests on the other Wayland compositors: KWin, mutter and cage with XWayland,
-    # KWin's fake-input protocol for its keyboard, and mutter's remote desktop reached from Python
-    kwin-wayland plasma-wayland-protocols mutter cage xwayland python3-dbus python3-gi
+    # end-to-end tests on the other Wayland compositors: KWin, mutter, weston and cage with
+    # XWayland, KWin's fake-input protocol for its keyboard, and mutter's remote desktop reached
+    # from Python
+    kwin-wayland plasma-wayland-protocols mutter weston cage xwayland python3-dbus python3-gi
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
     # the locales of the tests (below)

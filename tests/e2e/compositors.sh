@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests on the Wayland compositors Debian ships that run headless here:
-# sway, KWin, GNOME's mutter and cage, each private to the test, with the real program as a
+# sway, KWin, GNOME's mutter, weston and cage, each private to the test, with the real program as a
 # native Wayland client, one interface for all:
 #   wc_isolate "$0" "$@"       first: runs the test again in private mount, network and PID
 #                              namespaces, with a private /tmp, so that the compositors' XWayland
 #                              displays (:0 and up) and every process stay the test's own
-#   wc_start NAME              starts the compositor (sway, kwin, mutter, cage) and its
+#   wc_start NAME              starts the compositor (sway, kwin, mutter, weston, cage) and its
 #                              keyboard; fails the test when it does not come up
 #   wc_start_app PROGRAM       starts the program and waits until its window has the keyboard
 #   wc_type TEXT, wc_key KEYS  types text, presses a chord (ctrl+c, Return, Tab)
@@ -18,8 +18,8 @@
 # every client run as an unprivileged user from a private folder of theirs. KWin's binary has a
 # file capability that cannot be granted here, so a copy of it runs (a copy has none); its keys
 # come through its fake-input protocol (fakekeyboard.c), mutter's through its remote desktop
-# interface (mutterkeys.py), sway's and cage's from an X server they run in as a window (Xvfb,
-# xdotool).
+# interface (mutterkeys.py), sway's, weston's and cage's from an X server they run in as a window
+# (Xvfb, xdotool).
 # Source this file.
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
@@ -61,7 +61,7 @@ wc_start() {
         </dev/null >/dev/null 2>&1 &
     e2e_wait_until "the session bus" test -S "$WC_RUN/xdg/bus"
     case $WC_NAME in
-        sway | kwin | mutter | cage) "wc_start_$WC_NAME" ;;
+        sway | kwin | mutter | weston | cage) "wc_start_$WC_NAME" ;;
         *) echo "FAIL: no compositor named $WC_NAME"; exit 1 ;;
     esac
     wc_wait_socket
@@ -135,6 +135,25 @@ wc_start_x_server() {
     WC_X_DISPLAY=:99
     Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     e2e_wait_until "the X server to start" xdpyinfo -display "$WC_X_DISPLAY"
+}
+
+# weston's headless seat has no keyboard either. Its shell fades a closed window out and gives
+# the focus back only then, dropping the keys pressed meanwhile (after each wl-paste): no
+# animations.
+wc_start_weston() {
+    wc_start_x_server
+    cat >"$WC_RUN/weston.ini" <<'EOF'
+[shell]
+close-animation=none
+focus-animation=none
+startup-animation=none
+EOF
+    wc_run "DISPLAY=$WC_X_DISPLAY" weston "--config=$WC_RUN/weston.ini" --backend=x11-backend.so \
+        --socket=wayland-chatcolor --width=1280 --height=800 --idle-time=0 --xwayland \
+        >"$WC_RUN/compositor.log" 2>&1 &
+    WC_COMPOSITOR_PID=$!
+    WC_KEYS=xdotool
+    WC_READER=wl_paste WC_COPIER=wl_copy
 }
 
 wc_start_cage() {
