@@ -74,11 +74,37 @@ done
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# How long to wait for another package manager (an upgrade running in the background, a
+# software centre) to let go of dpkg's and apt's locks.
+lock_wait_seconds=${CHATCOLOR_APT_LOCK_WAIT:-900}
+
+# Runs apt-get, waiting while another package manager holds its locks: dpkg's lock through
+# apt's own timeout, the package lists' lock (which "apt-get update" does not wait for) by trying
+# again. Any other failure ends the script at once.
+apt_get() {
+    local deadline=$((SECONDS + lock_wait_seconds)) log status told=""
+    log=$(mktemp)
+    while :; do
+        status=0
+        "${sudo[@]}" apt-get -o "DPkg::Lock::Timeout=$lock_wait_seconds" "$@" 2>&1 |
+            tee "$log" || status=$?
+        if [ "$status" -eq 0 ] || ! grep -q "Could not get lock" "$log" ||
+            [ "$SECONDS" -ge "$deadline" ]; then
+            rm -f "$log"
+            return "$status"
+        fi
+        [ -n "$told" ] || echo "Waiting for another package manager to finish..." >&2
+        told=yes
+        sleep 2
+    done
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+    apt_get update -q
+    apt_get install -y -q "${missing[@]}"
 fi
 
 for locale in "${locales[@]}"; do
