@@ -81,7 +81,8 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// The input serial the toolkit sends with its next request.
+// The input serial the toolkit sends with its next request. Qt reads it from its seat without
+// asking whether it has one: asked only once the seat is known.
 quintptr InputSerial() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     return native ? reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")) : 0;
@@ -111,7 +112,7 @@ bool SetWaylandClipboard(QClipboard* clipboard, QMimeData* data) {
     data->setData(QString::fromLatin1(mark), QByteArray("1"));
     const std::optional<WaylandSeat> wayland = CurrentWaylandSeat();
     const bool checked = wayland && WaylandSelectionBeforeSet(wayland->display, wayland->seat);
-    const quintptr serial = InputSerial();
+    const quintptr serial = checked ? InputSerial() : 0;
     clipboard->setMimeData(data, QClipboard::Clipboard);
     KeepUntilReplaced(data);
     // From here on the toolkit reports the clipboard changed only for what the compositor tells
