@@ -47,8 +47,9 @@ fi
 open_menu() {
     local popups
     popups=$(wc_count "get_popup(")
-    wc_key Menu
+    wc_hold Menu
     e2e_wait_until "the program's context menu" wc_counted "get_popup(" $((popups + 1))
+    wc_release Menu
 }
 
 # The text of the markup on the clipboard, without its colours (pasted text takes the colour

@@ -10,6 +10,7 @@
 #                              keyboard; fails the test when it does not come up
 #   wc_start_app PROGRAM       starts the program and waits until its window has the keyboard
 #   wc_type TEXT, wc_key KEYS  types text, presses a chord (ctrl+c, Return, Tab)
+#   wc_hold KEY, wc_release KEY  presses a key, lets it go
 #   wc_focused                 the title of the program's window with the keyboard focus
 #   wc_clipboard               the clipboard's text as another client reads it
 #   wc_copy_other TEXT [TYPE]  another client takes the clipboard
@@ -272,6 +273,24 @@ wc_key() {
     case $WC_KEYS in
         xdotool) DISPLAY=$WC_X_DISPLAY xdotool key "$1" ;;
         *) wc_send_keys key "$1" ;;
+    esac
+}
+
+# Presses a key and keeps it down until wc_release, where the keys come from xdotool: weston
+# dismisses a popup that a key press opens once that key's release has come before the popup
+# (its grab serial is then superseded), and a slow program (under the sanitizers) opens it later
+# than xdotool releases the key. The other keyboards press and release at once.
+wc_hold() {
+    case $WC_KEYS in
+        xdotool) DISPLAY=$WC_X_DISPLAY xdotool keydown "$1" ;;
+        *) wc_send_keys key "$1" ;;
+    esac
+}
+
+wc_release() {
+    case $WC_KEYS in
+        xdotool) DISPLAY=$WC_X_DISPLAY xdotool keyup "$1" ;;
+        *) ;;
     esac
 }
 
