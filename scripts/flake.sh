@@ -88,6 +88,15 @@ echo "flake hunt: $runs runs of ${labels:+the tests labelled '$labels' of }the r
     "test run${regex:+ (tests matching '$regex')} in $build, on $used_cores cores" \
     "${cores:+($cores) }${isolate:+in namespaces of their own, }load: $load; logs in $logs"
 
+# The output of each test that did not pass, as ctest printed it, and ctest's closing lines.
+failure_outputs() {
+    awk '
+        /^ +Start +[0-9]+: / || /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { shown = 0 }
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ { shown = 1 }
+        /^[0-9]+% tests passed/ { shown = 1 }
+        shown' "$1" | sed 's/ \.\.\.\.*/ .../'
+}
+
 failed_runs=0 failures=0 times=() failed_tests=()
 for run in $(seq "$runs"); do
     log="$logs/run-$run.log"
@@ -102,10 +111,10 @@ for run in $(seq "$runs"); do
         failed_runs=$((failed_runs + 1))
         failures=$((failures + $(grep -c . <<<"$failed" || true)))
         [ -n "$failed" ] && failed_tests+=($failed)
-        echo "run $run: FAILED (${failed:+$(xargs <<<"$failed")}${failed:-ctest status $status})" \
-            "after ${times[-1]} s"
-        # The output of each failed test, as ctest printed it.
-        sed 's/^/    /' "$log"
+        echo "run $run: FAILED ($(if [ -n "$failed" ]; then xargs <<<"$failed"; else
+            echo "ctest status $status"; fi)) after ${times[-1]} s"
+        failure_outputs "$log" | sed 's/^/    /'
+
     else
         echo "run $run: passed in ${times[-1]} s"
     fi
