@@ -504,9 +504,10 @@ e2e_click() {
     xdotool mousemove --sync "$x" "$y" click "${3:-1}"
 }
 
-# Prints the clipboard's text (nothing when it has none, or its owner does not answer in time).
+# Prints the clipboard's text (nothing when it has none, or its owner does not answer within
+# E2E_WAIT_SECONDS: a loaded machine may keep the owner from answering for a while).
 e2e_clipboard() {
-    timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true
+    timeout "$E2E_WAIT_SECONDS" xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true
 }
 
 # Prints the clipboard's text; fails unless it is TEXT.
