@@ -6,6 +6,7 @@ set -euo pipefail
 # The longest any wait of a test lasts, in seconds: far above what the slowest machine needs, so
 # that reaching it means the awaited state never came.
 : "${E2E_WAIT_SECONDS:=30}"
+export E2E_WAIT_SECONDS
 
 # Whoever runs the tests from a desktop session brings its settings in the environment: its own
 # display and session bus, its input method, a scale factor, a style, a locale whose decimal
