@@ -2,13 +2,11 @@
 // The guard against unexpected modal windows, as every Qt Test program holds it: the first test
 // must fail by it, within seconds and naming the box, and the others pass. The CMake
 // registration checks the output for exactly that.
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
 #include <optional>
 
 #include "platform/application/application.h"
@@ -18,13 +16,11 @@
 class ModalGuardTest : public QObject {
     Q_OBJECT
   private slots:
-    // Fails: nothing answers the box, which would otherwise wait for a user.
+    // Fails: nothing answers the box, which would otherwise wait for a user (and the test for
+    // the registration's timeout).
     void anUnansweredBoxFailsTheTestAndIsClosed() {
-        QElapsedTimer open;
-        open.start();
         ShowWarningBox(QStringLiteral("nobody answers this box"));
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY2(open.elapsed() < 30'000, "the guard closed the box within seconds");
     }
 
     // A box the test is answering stays open as long as the answer takes.
