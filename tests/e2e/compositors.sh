@@ -65,6 +65,10 @@ wc_private_tmp() {
     fi
     mount -t tmpfs -o mode=1777 tmpfs /tmp
     mkdir -m 1777 /tmp/.X11-unix
+    # The X server compiles its keymap into a file named for its display in this folder, shared
+    # with every other test's X server at the same display number: two starting at once remove
+    # each other's file, and one ends without a keyboard.
+    [ -d /var/lib/xkb ] && mount -t tmpfs -o mode=755 tmpfs /var/lib/xkb
     for entry in $(printf '%s\n' "${kept[@]}" | sort -u); do
         if [ -d "/mnt/tmp/$entry" ]; then
             mkdir "/tmp/$entry"
