@@ -65,28 +65,30 @@ bool IsControl(char32_t character) {
 
 }  // namespace
 
-std::string TrimmedName(std::string_view name) {
+std::string_view TrimmedNameView(std::string_view name) {
     while (DropBlankAtStart(name)) {
     }
     while (DropBlankAtEnd(name)) {
     }
-    return std::string(name);
+    return name;
+}
+
+std::string TrimmedName(std::string_view name) {
+    return std::string(TrimmedNameView(name));
 }
 
 EntryFault NameFault(std::string_view name) {
-    const std::optional<std::vector<char32_t>> characters = CharactersOf(name);
-    if (!characters) {
-        return EntryFault::NameNotText;
-    }
-    for (const char32_t character : *characters) {
-        if (IsControl(character)) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); ++characters) {
+        const std::optional<char32_t> character = NextCharacter(name, at);
+        if (!character || IsControl(*character)) {
             return EntryFault::NameNotText;
         }
     }
     if (TrimmedName(name).empty()) {
         return EntryFault::EmptyName;
     }
-    if (characters->size() > static_cast<std::size_t>(kMaxNameLength)) {
+    if (characters > static_cast<std::size_t>(kMaxNameLength)) {
         return EntryFault::LongName;
     }
     return EntryFault::None;
@@ -123,7 +125,10 @@ EntryFault KeptLineFault(const KeptLine& line) {
     if (const EntryFault fault = NameFault(line.name); fault != EntryFault::None) {
         return fault;
     }
-    return line.markup.empty() ? EntryFault::EmptyMarkup : EntryFault::None;
+    if (line.markup.empty()) {
+        return EntryFault::EmptyMarkup;
+    }
+    return line.markup.size() > kMaxKeptLineMarkupBytes ? EntryFault::LongMarkup : EntryFault::None;
 }
 
 int StepsOver(const Preset& preset, int cells) {

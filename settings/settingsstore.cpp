@@ -42,8 +42,11 @@ LoadReport SettingsStore::Load() {
         return report;
     }
     ParsedSettings parsed = ParseSettings(read.bytes);
-    report.state = parsed.Damaged() ? LoadReport::State::Damaged : LoadReport::State::Read;
+    report.state = parsed.newerFormat ? LoadReport::State::Newer
+                   : parsed.Damaged() ? LoadReport::State::Damaged
+                                      : LoadReport::State::Read;
     report.problems = std::move(parsed.problems);
+    report.problemCount = parsed.problemCount;
     presets_.Reset(std::move(parsed.content.presets));
     keptLines_.Reset(std::move(parsed.content.keptLines));
     return report;
@@ -61,14 +64,27 @@ SaveReport SettingsStore::Save() {
     if ((report.error = MakeFolderOf(*path_))) {
         return report;
     }
-    const FileLock lock(*path_);
+    const FileLock lock(*path_, lockPatience_);
+    if (lock.Taken() == FileLock::State::Busy) {
+        report.error = SettingsError{SettingsError::Action::Lock, *path_, 0};
+        return report;
+    }
+    if (lock.Taken() == FileLock::State::Held) {
+        RemoveLeftoverTemporaries(*path_);
+    }
     FileRead read = ReadWholeFile(*path_);
     if (read.state == FileRead::State::Failed) {
         // What cannot be read cannot be merged, and writing over it could lose it.
         report.error = std::move(read.error);
         return report;
     }
-    const ParsedSettings stored = ParseSettings(read.bytes);
+    ParsedSettings stored = ParseSettings(read.bytes);
+    if (stored.newerFormat) {
+        report.error = SettingsError{SettingsError::Action::NewerFormat, *path_, 0};
+        report.toldBefore = newerFormatRefusals_++ > 0;
+        return report;
+    }
+    newerFormatRefusals_ = 0;
     if (stored.Damaged()) {
         KeptAside kept = KeepAside(*path_, read.bytes);
         if (kept.error) {
@@ -77,8 +93,11 @@ SaveReport SettingsStore::Save() {
         }
         report.keptAside = std::move(kept.path);
     }
+    // The file's bytes are read: the merge and the new file need the room.
+    std::string().swap(read.bytes);
     SettingsContent merged{presets_.MergedWith(stored.content.presets),
                            keptLines_.MergedWith(stored.content.keptLines)};
+    stored = {};
     if ((report.error = WriteFileAtomically(*path_, FormatSettings(merged)))) {
         return report;
     }
