@@ -23,7 +23,8 @@
 #include "tests/support/shownexceptions.h"
 #include "ui/Unit1.h"
 
-// The program's main form, created and shown as at start-up.
+// The program's main form, created and shown as at start-up. From then on a message box that no
+// answer of the test takes fails the test within seconds, naming it (FailOnUnexpectedBoxes).
 TForm1* CreateMainForm();
 void DestroyMainForm();
 

@@ -14,15 +14,16 @@ QObject* NewAccessibilityTest();
 QObject* NewGradientDialogTest();
 QObject* NewGradientStopsTest();
 QObject* NewKeptLinesTest();
+QObject* NewUnexpectedBoxesTest();
 
 int main(int argc, char** argv) {
     UsePrivateSettingsFolder();
     TApplication application(argc, argv);
     int failures = 0;
-    for (QObject* test :
-         {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest(),
-          NewCompositionCommandsTest(), NewOwnTextsTest(), NewAccessibilityTest(),
-          NewGradientDialogTest(), NewGradientStopsTest(), NewKeptLinesTest()}) {
+    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),
+                          NewMarkupCommandsTest(), NewCompositionCommandsTest(), NewOwnTextsTest(),
+                          NewAccessibilityTest(), NewGradientDialogTest(), NewGradientStopsTest(),
+                          NewKeptLinesTest(), NewUnexpectedBoxesTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }
