@@ -30,20 +30,25 @@ void NameControls(Ui::TKeptLinesDialog& dialog) {
     dialog.CloseButton->setAccessibleName(QStringLiteral("닫기"));
 }
 
-// The line as the field would show it, on one line: its line breaks as blanks. Nothing when its
-// markup does not read.
+// The line as putting it back leaves it in the field (as much as the field holds), on one line:
+// its line breaks as blanks. Nothing when its markup does not read.
 std::optional<TGradientPreview::Runs> PreviewRunsOf(const settings::KeptLine& line,
                                                     char decimalSymbol) {
     const std::optional<std::vector<ChatRun>> runs = ReadKeptLine(line, decimalSymbol);
     if (!runs) {
         return std::nullopt;
     }
-    TGradientPreview::Runs preview;
+    std::vector<field::TextRun> fieldRuns;
     for (const ChatRun& run : *runs) {
         const auto units = codepage::Decode(run.text);
-        QString text =
-            field::ToFieldText(units ? QString::fromStdU16String(*units) : QStringLiteral("?"));
-        preview.emplace_back(text.replace(u'\n', u' '), ColorToQColor(run.color));
+        fieldRuns.push_back(
+            {field::ToFieldText(units ? QString::fromStdU16String(*units) : QStringLiteral("?")),
+             field::RunColor::Explicit, ColorToQColor(run.color)});
+    }
+    field::CutToFit(fieldRuns, settings::kMaxLineBytes);
+    TGradientPreview::Runs preview;
+    for (field::TextRun& run : fieldRuns) {
+        preview.emplace_back(run.text.replace(u'\n', u' '), run.color);
     }
     return preview;
 }

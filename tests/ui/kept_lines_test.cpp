@@ -30,6 +30,7 @@
 
 #include "platform/application/application.h"
 #include "settings/settingsstore.h"
+#include "tests/support/cp949text.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/privatesettings.h"
 #include "tests/ui/formfixture.h"
@@ -292,6 +293,20 @@ class KeptLinesTest : public QObject {
         QCOMPARE(Field()->GetTextLen(), Field()->MaxLength());
         RecordingClipboard clipboard;
         QCOMPARE(Copied(clipboard), "[charname:" + std::string(256, 'a') + ";1 0 0]");
+    }
+
+    // The preview shows what putting the line back gives, not more.
+    void thePreviewOfALineTooLongForTheFieldEndsWhereTheFieldWould() {
+        QCOMPARE(Form1->Settings().PutKeptLine(
+                     {"long", "[charname:" + std::string(200, 'a') +
+                                  ";1 0 0][charname:" + Repeat(kHangul, 100) + ";0 1 0]"}),
+                 settings::EntryFault::None);
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QVERIFY(dialog->Choose("long"));
+            const TGradientPreview::Runs expected{{QString(200, u'a'), QColor(255, 0, 0)},
+                                                  {QString(28, u'가'), QColor(0, 255, 0)}};
+            QCOMPARE(dialog->Preview->DrawnRuns(), expected);
+        });
     }
 
     // A line kept where the decimal symbol is a comma reads where it is a full stop, and the
