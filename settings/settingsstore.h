@@ -23,6 +23,7 @@
 // window's thread.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ class SettingsStore {
     // The built-in presets, each replaced in its place by the user's preset of the same name
     // when there is one, then the user's other presets in their order.
     std::vector<Preset> Presets() const;
+    // The same one at a time, without making the list: its length, and its preset at `index`.
+    std::size_t PresetCount() const;
+    const Preset& PresetAt(std::size_t index) const;
     // The user's own presets alone, in their order.
     const std::vector<Preset>& UserPresets() const { return presets_.Entries(); }
     std::optional<Preset> FindPreset(std::string_view name) const;
@@ -101,10 +105,17 @@ class SettingsStore {
     bool DeleteKeptLine(std::string_view name);
 
   private:
+    // Where the user's presets of built-in names stand, found again after each change.
+    void FindBuiltInNames();
+
     std::optional<std::string> path_;
     std::chrono::milliseconds lockPatience_ = kLockPatience;
     int newerFormatRefusals_ = 0;
     EditedList<Preset> presets_;
+    // For each built-in preset, the position of the user's preset of its name, if any; and
+    // those positions in their order.
+    std::vector<std::optional<std::size_t>> ownOfBuiltIn_;
+    std::vector<std::size_t> builtInNamed_;
     EditedList<KeptLine> keptLines_;
 };
 

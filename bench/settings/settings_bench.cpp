@@ -282,8 +282,9 @@ void MinimalDialog(benchmark::State& state) {
     });
 }
 
+// 400,000 of each come close to the largest file the program reads (kMaxSettingsFileBytes).
 void EntryCounts(benchmark::internal::Benchmark* benchmark) {
-    for (const int count : {0, 1000, 10000, 100000}) {
+    for (const int count : {0, 1000, 10000, 100000, 400000}) {
         benchmark->Arg(count);
     }
 }
@@ -299,6 +300,7 @@ BENCHMARK(KeptLinesDialog)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(400000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(KeptLinesDialogLine)

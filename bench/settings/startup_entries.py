@@ -125,15 +125,19 @@ def main():
                 source = pathlib.Path(work.name) / f"{name}.conf"
                 source.write_bytes(FILES[name]())
                 size = source.stat().st_size
-            environment = startup.settings_environment(base, config, source)
-            # A first run warms the caches, as startup.py does.
-            startup.measure(screen, arguments.program, environment, arguments.timeout)
-            runs = []
-            for _ in range(arguments.runs):
+            try:
                 environment = startup.settings_environment(base, config, source)
-                runs.append(startup.measure(screen, arguments.program, environment,
-                                            arguments.timeout))
-            rows[name] = (size, runs)
+                # A first run warms the caches, as startup.py does.
+                startup.measure(screen, arguments.program, environment, arguments.timeout)
+                runs = []
+                for _ in range(arguments.runs):
+                    environment = startup.settings_environment(base, config, source)
+                    runs.append(startup.measure(screen, arguments.program, environment,
+                                                arguments.timeout))
+                rows[name] = (size, runs)
+            except RuntimeError as failure:
+                # A program that shows no window in time is killed; the other files still run.
+                rows[name] = (size, str(failure))
             print(f"  {name}: done", file=sys.stderr, flush=True)
     finally:
         screen.close()
@@ -144,6 +148,9 @@ def main():
           f"{'time - none':>12} {'peak - none':>12}")
     reference = rows.get("none")
     for name, (size, runs) in rows.items():
+        if isinstance(runs, str):
+            print(f"{name:12} {size / 2**20:7.2f} MiB {runs}")
+            continue
         seconds = statistics.median(run[0] for run in runs)
         peak = statistics.median(run[1] for run in runs) / 1024
         extra = ""

@@ -140,6 +140,26 @@ TEST_F(SettingsStoreTest, APresetUnderABuiltInNameTakesItsPlaceUntilDeleted) {
     EXPECT_FALSE(store.IsUserPreset("노을"));
 }
 
+TEST_F(SettingsStoreTest, PresetsOneAtATimeAreTheListInItsOrder) {
+    SettingsStore store = Store();
+    store.Load();
+    for (const char* name : {"a", "노을", "b", "무지개", "c"}) {
+        store.PutPreset({name, {clRed, clMaroon}, 0});
+    }
+    ASSERT_EQ(store.PresetCount(), 7u);
+    const std::vector<std::string> expected{"무지개", "노을", "바다", "벚꽃", "a", "b", "c"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(store.PresetAt(i).name, expected[i]) << i;
+    }
+    EXPECT_EQ(store.PresetAt(0).stops, (std::vector<TColor>{clRed, clMaroon}));
+    EXPECT_EQ(store.PresetAt(2), settings::BuiltInPresets()[2]);
+    store.DeletePreset("무지개");
+    store.DeletePreset("a");
+    EXPECT_EQ(NamesOf(store.Presets()), WithBuiltIns({"b", "c"}));
+    EXPECT_EQ(store.PresetAt(0), settings::BuiltInPresets()[0]);
+    EXPECT_EQ(store.PresetCount(), 6u);
+}
+
 TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideBeforeASaveWritesOverIt) {
     const std::string good = GoodFile();
     // The second preset's stops damaged by hand.

@@ -347,13 +347,13 @@ class KeptLinesTest : public QObject {
         Form1->Settings().PutKeptLine({"b", "[charname:x;0 0 1]"});
         Form1->Settings().PutKeptLine({"a", "[charname:\xB0\xA1;1 0 0][charname: a;0 1 0]"});
         RunKeptLines([this](TKeptLinesDialog* dialog) {
-            QCOMPARE(dialog->LineList->count(), 2);
-            QCOMPARE(dialog->LineList->item(0)->text(), QString("b"));
-            QCOMPARE(dialog->LineList->item(1)->text(), QString("a"));
-            QCOMPARE(dialog->LineList->currentRow(), 0);
+            QCOMPARE(dialog->LineCount(), 2);
+            QCOMPARE(dialog->LineName(0), QString("b"));
+            QCOMPARE(dialog->LineName(1), QString("a"));
+            QCOMPARE(dialog->ChosenRow(), 0);
             QCOMPARE(dialog->Preview->Background(), QColor(0x57, 0x57, 0x57));
             QCOMPARE(dialog->Preview->font(), Field()->font());
-            dialog->LineList->setCurrentRow(1);
+            dialog->ChooseRow(1);
             const TGradientPreview::Runs expected{{"가", QColor(255, 0, 0)},
                                                   {" a", QColor(0, 255, 0)}};
             QCOMPARE(dialog->Preview->DrawnRuns(), expected);
@@ -371,14 +371,14 @@ class KeptLinesTest : public QObject {
             QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요", &question)}),
                      std::size_t{1});
             QVERIFY2(question.contains("\"a\""), qPrintable(question));
-            QCOMPARE(dialog->LineList->count(), 2);
+            QCOMPARE(dialog->LineCount(), 2);
             QVERIFY(Form1->Settings().FindKeptLine("a"));
             ClickAnswering(dialog->DeleteButton, {Pressed("예")});
-            QCOMPARE(dialog->LineList->count(), 1);
-            QCOMPARE(dialog->LineList->currentItem()->text(), QString("b"));
+            QCOMPARE(dialog->LineCount(), 1);
+            QCOMPARE(dialog->LineName(dialog->ChosenRow()), QString("b"));
             QVERIFY(!Form1->Settings().FindKeptLine("a"));
             ClickAnswering(dialog->DeleteButton, {Pressed("예")});
-            QCOMPARE(dialog->LineList->count(), 0);
+            QCOMPARE(dialog->LineCount(), 0);
             QVERIFY(!dialog->PutBackButton->isEnabled() && !dialog->DeleteButton->isEnabled());
             QVERIFY(dialog->isVisible());
         });
@@ -416,8 +416,8 @@ class KeptLinesTest : public QObject {
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("c"));
             ClickAnswering(dialog->DeleteButton, {Pressed("예")});
-            QCOMPARE(dialog->LineList->count(), 2);
-            QCOMPARE(dialog->LineList->currentRow(), 1);
+            QCOMPARE(dialog->LineCount(), 2);
+            QCOMPARE(dialog->ChosenRow(), 1);
             QCOMPARE(dialog->ChosenLine()->name, std::string("b"));
             QVERIFY(dialog->PutBackButton->isEnabled() && dialog->DeleteButton->isEnabled());
             QTRY_COMPARE(QApplication::focusWidget(), dialog->LineList);
