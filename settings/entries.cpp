@@ -39,7 +39,17 @@ constexpr std::array<std::string_view, 25> kBlanks = {
     "\xE3\x80\x80",
 };
 
+// Every blank starts with one of these bytes.
+bool MayStartABlank(char byte) {
+    const auto lead = static_cast<unsigned char>(byte);
+    return lead == ' ' || (lead >= '\t' && lead <= '\r') || lead == 0xC2 || lead == 0xE1 ||
+           lead == 0xE2 || lead == 0xE3;
+}
+
 bool DropBlankAtStart(std::string_view& text) {
+    if (text.empty() || !MayStartABlank(text.front())) {
+        return false;
+    }
     for (const std::string_view blank : kBlanks) {
         if (text.starts_with(blank)) {
             text.remove_prefix(blank.size());
@@ -50,6 +60,11 @@ bool DropBlankAtStart(std::string_view& text) {
 }
 
 bool DropBlankAtEnd(std::string_view& text) {
+    // An ASCII byte other than a blank ends no blank.
+    if (text.empty() ||
+        (static_cast<unsigned char>(text.back()) < 0x80 && !MayStartABlank(text.back()))) {
+        return false;
+    }
     for (const std::string_view blank : kBlanks) {
         if (text.ends_with(blank)) {
             text.remove_suffix(blank.size());
@@ -80,6 +95,10 @@ std::string TrimmedName(std::string_view name) {
 EntryFault NameFault(std::string_view name) {
     std::size_t characters = 0;
     for (std::size_t at = 0; at < name.size(); ++characters) {
+        if (const auto byte = static_cast<unsigned char>(name[at]); byte >= 0x20 && byte < 0x7F) {
+            ++at;
+            continue;
+        }
         const std::optional<char32_t> character = NextCharacter(name, at);
         if (!character || IsControl(*character)) {
             return EntryFault::NameNotText;

@@ -157,6 +157,15 @@ struct Field {
 // The markup's text escapes each byte in at most four characters ("\xHH").
 constexpr std::size_t kMaxMarkupTextBytes = 4 * kMaxKeptLineMarkupBytes;
 
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 // "chatcolor-settings N" with N a number above 1, written without leading zeros.
 bool NamesANewerFormat(std::string_view line) {
     if (!line.starts_with(kFormatName) || line.size() < kFormatName.size() + 2 ||
@@ -181,6 +190,13 @@ class Reader {
         if (rest_.starts_with(kByteOrderMark)) {
             rest_.remove_prefix(kByteOrderMark.size());
         }
+        // Room for as many entries as there are section lines, so that the lists never move.
+        const std::size_t presets = Occurrences(rest_, "[preset]");
+        const std::size_t lines = Occurrences(rest_, "[line]");
+        parsed_.content.presets.reserve(presets);
+        parsed_.content.keptLines.reserve(lines);
+        presetNames_.Reserve(presets);
+        lineNames_.Reserve(lines);
     }
 
     ParsedSettings Read() && {

@@ -63,6 +63,8 @@ bool IsUtf8(std::string_view text) {
         // Most of a settings file is ASCII: eight bytes of it at a time.
         if (text.size() - at >= 8 && AllAscii(text.data() + at)) {
             at += 8;
+        } else if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
         } else if (!NextCharacter(text, at)) {
             return false;
         }

@@ -170,6 +170,27 @@ void Load(benchmark::State& state) {
                             static_cast<std::int64_t>(std::filesystem::file_size(SettingsPath())));
 }
 
+// As many kept lines of one byte of markup as the largest file the program reads holds.
+void LoadAtTheCap(benchmark::State& state) {
+    std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path());
+    std::string text = "chatcolor-settings 1\n";
+    for (int i = 0;; ++i) {
+        const std::string entry = "[line]\nname=" + std::to_string(i) + "\nmarkup=x\n";
+        if (text.size() + entry.size() + 6 > settings::kMaxSettingsFileBytes) {
+            break;
+        }
+        text += entry;
+    }
+    text += "[end]\n";
+    settings::WriteFileAtomically(SettingsPath(), text);
+    settings::SettingsStore store(SettingsPath());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.Load());
+    }
+    state.counters["lines"] = static_cast<double>(store.KeptLines().size());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 void Save(benchmark::State& state) {
     WriteSettings(Entries(static_cast<int>(state.range(0))));
     settings::SettingsStore store(SettingsPath());
@@ -290,6 +311,7 @@ void EntryCounts(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(Load)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAtTheCap)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(Write)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFromWindow)->Apply(EntryCounts)->Unit(benchmark::kMillisecond);
