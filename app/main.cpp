@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program's entry: it answers the command line (platform/commandline), checks that a window
-// can be shown at all (platform/display), starts watching the clipboard before any window can
-// have the keyboard focus (platform/clipboard), then leaves everything to the application and the
-// main form (platform/application, ui/Unit1).
+// can be shown at all (platform/display) and that Qt's platform starts on it
+// (platform/application), starts watching the clipboard before any window can have the keyboard
+// focus (platform/clipboard), then leaves everything to the application and the main form
+// (platform/application, ui/Unit1).
 
 #include <cstdio>
 #include <string>
 
 #include "platform/application/application.h"
+#include "platform/application/platformstart.h"
 #include "platform/clipboard/selectionowner.h"
 #include "platform/commandline/commandline.h"
 #include "platform/display/display.h"
@@ -31,12 +33,17 @@ int main(int argc, char* argv[]) {
             break;
     }
     // Qt would abort with a message about reinstalling the application.
-    if (!platform::GraphicalDisplayReachable(argc, argv)) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(platform::kNoDisplayMessage.size()),
-                     platform::kNoDisplayMessage.data());
+    platform::ReachedDisplay display = platform::ReachGraphicalDisplay(argc, argv);
+    const std::string noDisplay = platform::NoDisplayMessage(argc, argv);
+    if (!display) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;
     }
+    // The display may still fail Qt (it went away, or the platform named does not exist).
+    platform::PlatformStartWatch watch(noDisplay);
     TApplication application(argc, argv);
+    watch.Started();
+    display.Release();
     WatchClipboardOwner();
     Application->Initialize();
     Application->CreateForm(Form1);

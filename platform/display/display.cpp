@@ -63,44 +63,100 @@ std::vector<std::string> PlatformsQtTries(int argc, char** argv) {
     return {"xcb"};
 }
 
-// The X server named by "-display", else by DISPLAY.
-bool XServerReachable(const char* displayName) {
-    xcb_connection_t* connection = xcb_connect(displayName, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
+bool IsX11(const std::string& platform) {
+    return platform == "xcb";
 }
 
-bool WaylandCompositorReachable() {
-    // A socket handed over by the compositor can be taken only once: it is Qt's to take.
-    if (!Environment("WAYLAND_SOCKET").empty()) {
-        return true;
+bool IsWayland(const std::string& platform) {
+    return platform.starts_with("wayland");
+}
+
+// What one platform's display is called in the message, as the user would name it.
+std::string DisplayDescription(int argc, char** argv, const std::string& platform) {
+    if (IsX11(platform)) {
+        const char* named = OptionValue(argc, argv, "display");
+        const std::string display = named ? named : Environment("DISPLAY");
+        return display.empty() ? "the X11 display (DISPLAY is not set)"
+                               : "the X11 display \"" + display + "\"";
     }
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
-        return false;
+    if (IsWayland(platform)) {
+        const std::string display = Environment("WAYLAND_DISPLAY");
+        return "the Wayland display \"" + (display.empty() ? "wayland-0" : display) + "\"";
     }
-    wl_display_disconnect(display);
-    return true;
+    return "a display of the platform \"" + platform + "\"";
 }
 
 }  // namespace
 
-bool GraphicalDisplayReachable(int argc, char** argv) {
-    for (const std::string& platform : PlatformsQtTries(argc, argv)) {
-        if (platform == "xcb") {
-            if (XServerReachable(OptionValue(argc, argv, "display"))) {
-                return true;
-            }
-        } else if (platform.starts_with("wayland")) {
-            if (WaylandCompositorReachable()) {
-                return true;
-            }
-        } else {
-            return true;
+struct ReachedDisplay::Connection {
+    xcb_connection_t* x11 = nullptr;
+    wl_display* wayland = nullptr;
+
+    ~Connection() {
+        if (x11) {
+            xcb_disconnect(x11);
+        }
+        if (wayland) {
+            wl_display_disconnect(wayland);
         }
     }
-    return false;
+
+    // The X server named by "-display", else by DISPLAY.
+    bool ConnectX11(const char* displayName) {
+        xcb_connection_t* connection = xcb_connect(displayName, nullptr);
+        if (xcb_connection_has_error(connection) != 0) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        x11 = connection;
+        return true;
+    }
+
+    bool ConnectWayland() {
+        // A socket handed over by the compositor can be taken only once: it is Qt's to take.
+        if (!Environment("WAYLAND_SOCKET").empty()) {
+            return true;
+        }
+        wayland = wl_display_connect(nullptr);
+        return wayland != nullptr;
+    }
+};
+
+ReachedDisplay::ReachedDisplay() = default;
+ReachedDisplay::~ReachedDisplay() = default;
+ReachedDisplay::ReachedDisplay(ReachedDisplay&&) noexcept = default;
+ReachedDisplay& ReachedDisplay::operator=(ReachedDisplay&&) noexcept = default;
+
+ReachedDisplay::operator bool() const {
+    return reached_;
+}
+
+void ReachedDisplay::Release() {
+    connection_.reset();
+}
+
+ReachedDisplay ReachGraphicalDisplay(int argc, char** argv) {
+    ReachedDisplay reached;
+    for (const std::string& platform : PlatformsQtTries(argc, argv)) {
+        auto connection = std::make_unique<ReachedDisplay::Connection>();
+        if (IsX11(platform)       ? connection->ConnectX11(OptionValue(argc, argv, "display"))
+            : IsWayland(platform) ? connection->ConnectWayland()
+                                  : true) {
+            reached.connection_ = std::move(connection);
+            reached.reached_ = true;
+            break;
+        }
+    }
+    return reached;
+}
+
+std::string NoDisplayMessage(int argc, char** argv) {
+    std::string tried;
+    for (const std::string& platform : PlatformsQtTries(argc, argv)) {
+        tried += (tried.empty() ? "" : " nor ") + DisplayDescription(argc, argv, platform);
+    }
+    return "chatcolor: no graphical display found: could not open " + tried +
+           "; start it from a desktop session";
 }
 
 }  // namespace platform

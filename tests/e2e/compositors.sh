@@ -4,7 +4,8 @@
 # native Wayland client, one interface for all:
 #   wc_isolate "$0" "$@"       first: runs the test again in private mount, network and PID
 #                              namespaces, with a private /tmp, so that the compositors' XWayland
-#                              displays (:0 and up) and every process stay the test's own
+#                              displays (:0 and up) and every process stay the test's own (the
+#                              test's own files under /tmp, a clone there, stay in it)
 #   wc_start NAME              starts the compositor (sway, kwin, mutter, cage) and its
 #                              keyboard; fails the test when it does not come up
 #   wc_start_app PROGRAM       starts the program and waits until its window has the keyboard
@@ -35,8 +36,43 @@ wc_isolate() {
         exec env CHATCOLOR_E2E_ISOLATED=1 unshare --mount --net --pid --fork --mount-proc \
             --kill-child bash "$@"
     fi
+    wc_private_tmp "$@"
+}
+
+# Gives the namespace a /tmp of its own in which the entries of the machine's /tmp that hold the
+# test's files stay where they were: a clone or a build under /tmp, the working folder, the
+# helper programs the test is given.
+wc_private_tmp() {
+    local path entry here=$PWD kept=()
+    for path in "$PWD" "$WC_TESTS_DIR" "$@" "${CHATCOLOR_FAKE_KEYBOARD:-}" \
+        "${CHATCOLOR_OFFER_TYPES:-}"; do
+        [ -n "$path" ] || continue
+        [[ $path == /* ]] || path=$PWD/$path
+        # Both the path as given and where its links lead.
+        for path in "$path" "$(realpath -m -- "$path")"; do
+            [[ $path == /tmp/?* ]] || continue
+            entry=${path#/tmp/}
+            entry=${entry%%/*}
+            [ -e "/tmp/$entry" ] && kept+=("$entry")
+        done
+    done
+    if [ ${#kept[@]} -gt 0 ]; then
+        # The machine's /tmp, reachable from outside it once the private one covers it.
+        mount -t tmpfs tmpfs /mnt
+        mkdir /mnt/tmp
+        mount --rbind /tmp /mnt/tmp
+    fi
     mount -t tmpfs -o mode=1777 tmpfs /tmp
     mkdir -m 1777 /tmp/.X11-unix
+    for entry in $(printf '%s\n' "${kept[@]}" | sort -u); do
+        if [ -d "/mnt/tmp/$entry" ]; then
+            mkdir "/tmp/$entry"
+        else
+            touch "/tmp/$entry"
+        fi
+        mount --rbind "/mnt/tmp/$entry" "/tmp/$entry"
+    done
+    cd "$here"
 }
 
 # Runs a command as a client of the compositor.
@@ -133,7 +169,9 @@ wc_start_mutter() {
 # keeps both the test's own.
 wc_start_x_server() {
     WC_X_DISPLAY=:99
-    Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the check below leaves before the compositor connects, and a server that resets
+    # when its last client leaves drops a client that connects meanwhile.
+    Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     e2e_wait_until "the X server to start" xdpyinfo -display "$WC_X_DISPLAY"
 }
 

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Started without a reachable X server or Wayland compositor, the real program says so in one
-# line and ends with exit code 1; on a platform that needs no display it still starts.
+# Started without a reachable X server or Wayland compositor, or on a platform Qt cannot start,
+# the real program says so in one line that names the displays it tried and ends with exit code 1,
+# never aborting; on a platform that needs no display, or on the X server behind an unreachable
+# Wayland, it starts.
 set -euo pipefail
 readonly program=$1
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-readonly expected="chatcolor: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not set or not reachable); start it from a desktop session"
 
-# Runs the program with a clean display environment and the given settings; prints its exit
-# code and then its standard error.
+# The line for the displays tried, as "could not open ..." names them.
+no_display() {
+    printf '1\nchatcolor: no graphical display found: could not open %s; start it from a desktop session' "$1"
+}
+
+# Runs the program with a clean display environment and the given settings (NAME=VALUE), then
+# the program's arguments after "--"; prints its exit code and then its standard error.
 run() {
-    local status=0
+    local settings=() status=0
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        settings+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-        XDG_RUNTIME_DIR="$runtime" "$@" timeout "${limit:-10}" "$program" 2>"$runtime/stderr" || status=$?
+        XDG_RUNTIME_DIR="$runtime" "${settings[@]}" timeout "${limit:-10}" "$program" "$@" \
+        2>"$runtime/stderr" || status=$?
     echo "$status"
     grep -v '^QStandardPaths' "$runtime/stderr" || true
 }
@@ -33,13 +45,22 @@ while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock"
     free_display=$((free_display + 1))
 done
 
-expect "no display set" "$(printf '1\n%s' "$expected")" "$(run)"
-expect "displays that lead nowhere" "$(printf '1\n%s' "$expected")" \
+expect "no display set" "$(no_display "the X11 display (DISPLAY is not set)")" "$(run)"
+expect "displays that lead nowhere" "$(no_display "the X11 display \":$free_display\"")" \
     "$(run DISPLAY=":$free_display" WAYLAND_DISPLAY=nowhere)"
 expect "a Wayland session without a compositor or an X server" \
-    "$(printf '1\n%s' "$expected")" "$(run XDG_SESSION_TYPE=wayland)"
-expect "X11 named but not reachable" "$(printf '1\n%s' "$expected")" \
+    "$(no_display 'the Wayland display "wayland-0" nor the X11 display (DISPLAY is not set)')" \
+    "$(run XDG_SESSION_TYPE=wayland)"
+expect "X11 named but not reachable" "$(no_display "the X11 display \":$free_display\"")" \
     "$(run QT_QPA_PLATFORM=xcb DISPLAY=":$free_display")"
+expect "a Wayland display named on the command line's platform list" \
+    "$(no_display "the Wayland display \"nowhere\" nor the X11 display \":$free_display\"")" \
+    "$(run WAYLAND_DISPLAY=nowhere DISPLAY=":$free_display" -- -platform "wayland;xcb")"
+# Qt has no such platform: it would abort with its advice to reinstall.
+expect "a platform Qt does not have" \
+    "$(no_display 'a display of the platform "bogus"')" "$(run -- -platform bogus)"
+expect "a platform Qt does not have, named in the environment" \
+    "$(no_display 'a display of the platform "bogus"')" "$(run QT_QPA_PLATFORM=bogus)"
 
 # Still running when timeout stops it: the program started and waits for its user.
 started=$(limit=2 run QT_QPA_PLATFORM=offscreen)

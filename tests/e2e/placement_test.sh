@@ -4,7 +4,8 @@
 # 1.5 the main window's designed place lies partly off the screen: the window moves left just
 # enough and keeps its top; the colour dialog opened from the gradient dialog stays on the screen
 # when it grows by its part for custom colours. On 1280x800 at scale 1 the main window opens at
-# its designed place, its frame's corner at 439,172.
+# its designed place, its frame's corner at 439,172. Places are compared within one
+# device-independent pixel (near_designed says why).
 source "$(dirname "$0")/xsession.sh"
 
 # The frame's edges as "LEFT TOP RIGHT BOTTOM", the right and bottom ones past the frame.
@@ -12,6 +13,18 @@ edges_of() {
     local x y w h
     read -r x y w h <<<"$(e2e_frame_of "$1")"
     echo "$x $y $((x + w)) $((y + h))"
+}
+
+# Prints "yes" when the screen position ACTUAL (device pixels) lies within one device-independent
+# pixel of DESIGNED (device-independent pixels) at SCALE, else what it is. Qt places a window in
+# device-independent pixels, the client area below the window manager's title bar: when that bar's
+# height (from the window manager's font) is no whole number of them, the frame lands a fraction
+# of one off the designed place.
+near_designed() {
+    awk -v designed="$1" -v actual="$2" -v scale="$3" 'BEGIN {
+        wanted = designed * scale; off = actual - wanted
+        if (off < 0) off = -off
+        if (off < scale) print "yes"; else printf "no: %d, %.1f wanted\n", actual, wanted }'
 }
 
 # Prints the colour dialog's width; fails until it is wider than WIDTH.
@@ -28,8 +41,8 @@ wider_than() {
     e2e_start_app "$1"
     e2e_wait_on_screen "$E2E_WINDOW"
     read -r left top right _ <<<"$(edges_of "$E2E_WINDOW")"
-    # 172 in device-independent pixels, 258 on the screen.
-    e2e_expect "the main window keeps its designed top" 258 "$top"
+    # 172 in device-independent pixels.
+    e2e_expect "the main window keeps its designed top" yes "$(near_designed 172 "$top" 1.5)"
     # Moved no further than it must: its right edge within a device-independent pixel of the
     # screen's.
     e2e_expect "the main window moves left just enough" yes \
@@ -68,6 +81,7 @@ wider_than() {
     e2e_start_display 1280x800
     e2e_start_app "$1"
     read -r left top _ <<<"$(edges_of "$E2E_WINDOW")"
-    e2e_expect "the main window at its designed place" "439 172" "$left $top"
+    e2e_expect "the main window at its designed place" "yes yes" \
+        "$(near_designed 439 "$left" 1) $(near_designed 172 "$top" 1)"
     e2e_close_app
 )

@@ -117,9 +117,15 @@ e2e_process_gone() {
     return 1
 }
 
-# Waits until process PID has ended.
+# Waits until process PID has ended; a process that does not end is shown with where each of
+# its threads waits.
 e2e_wait_exit() {
-    e2e_wait_until "process $1 to end" e2e_process_gone "$1"
+    if ! (e2e_wait_until "process $1 to end" e2e_process_gone "$1"); then
+        echo "  where its threads wait:"
+        gdb -p "$1" -batch -ex "thread apply all bt 12" </dev/null 2>/dev/null |
+            grep -E '^(#|Thread)' | head -n 150 || true
+        exit 1
+    fi
 }
 
 # Starts a private X server with a screen of SIZE (WIDTHxHEIGHT, 1280x800 unless given) and a
@@ -130,7 +136,10 @@ e2e_start_display() {
     # The program reads its settings file at start: each test starts from a folder of its own.
     export XDG_CONFIG_HOME="$E2E_TMP/config"
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
+    # -noreset: an X server resets when its last client leaves and drops a client that connects
+    # meanwhile, and the checks below come and go before the window manager has connected.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fd_file" \
+        2>"$E2E_TMP/xvfb.log" &
     E2E_XVFB_PID=$!
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
