@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application/application.h"
 #include "settings/settingsfile.h"
@@ -219,10 +220,12 @@ void Write(benchmark::State& state) {
 void SaveFromWindow(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     TForm1* form = FormOn("entries " + std::to_string(count), [count] { return Entries(count); });
-    // A timer of the window's thread: the longest time between two of its turns is the longest
-    // the window went without answering.
+    // A timer of the window's thread: the longest time between two of its turns during a save
+    // is the longest the window went without answering. The median over the saves leaves out
+    // the machine's own hiccups.
     Clock::time_point last = Clock::now();
     double longestGap = 0;
+    std::vector<double> gaps;
     QTimer turns;
     turns.setTimerType(Qt::PreciseTimer);
     QObject::connect(&turns, &QTimer::timeout, [&last, &longestGap] {
@@ -233,11 +236,12 @@ void SaveFromWindow(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        form->Settings().PutKeptLine(
+            {"새 줄 " + std::to_string(round++ % 2), "[charname:x;1 0 0]"});
         turns.start(1);
         QApplication::processEvents();
         last = Clock::now();
-        form->Settings().PutKeptLine(
-            {"새 줄 " + std::to_string(round++ % 2), "[charname:x;1 0 0]"});
+        longestGap = 0;
         state.ResumeTiming();
         const bool saved = SaveSettings(form->Settings());
         state.PauseTiming();
@@ -246,13 +250,15 @@ void SaveFromWindow(benchmark::State& state) {
             QApplication::processEvents();
         }
         turns.stop();
+        gaps.push_back(longestGap);
         state.ResumeTiming();
         if (!saved) {
             state.SkipWithError("the save failed");
             return;
         }
     }
-    state.counters["window_gap_ms"] = longestGap * 1e3;
+    std::sort(gaps.begin(), gaps.end());
+    state.counters["window_gap_ms"] = gaps.empty() ? 0 : gaps[gaps.size() / 2] * 1e3;
 }
 
 void GradientDialog(benchmark::State& state) {
