@@ -16,7 +16,7 @@ class UnexpectedBoxesTest : public QObject {
 
     QStringList reported_;
 
-    void WatchBriefly() {
+    void WatchWithLittlePatience() {
         reported_.clear();
         WatchForUnexpectedBoxes(std::chrono::milliseconds(100),
                                 [this](const QString& box) { reported_ << box; });
@@ -30,7 +30,7 @@ class UnexpectedBoxesTest : public QObject {
     }
 
     void aBoxNoAnswerTakesIsNamedAndClosed() {
-        WatchBriefly();
+        WatchWithLittlePatience();
         // Each returns only once its box is closed.
         ShowWarningBox(QStringLiteral("뜻밖의 상자"));
         QCOMPARE(reported_, QStringList{QApplication::applicationName() + ": 뜻밖의 상자"});
@@ -42,7 +42,7 @@ class UnexpectedBoxesTest : public QObject {
     }
 
     void aBoxAnAnswerTakesIsLeftToIt() {
-        WatchBriefly();
+        WatchWithLittlePatience();
         WhenModalShows<QMessageBox>([](QMessageBox* box) { box->accept(); });
         ShowInformationBox(QStringLiteral("기다린 상자"));
         QVERIFY(reported_.isEmpty());
