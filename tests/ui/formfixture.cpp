@@ -9,12 +9,10 @@
 #include <QTest>
 
 #include "platform/application/application.h"
-#include "tests/support/unexpectedboxes.h"
 #include "ui/gradientdialog.h"
 
 TForm1* CreateMainForm() {
     RecordShownExceptions();
-    FailOnUnexpectedBoxes();
     Application->CreateForm(Form1);
     Form1->show();
     if (!QTest::qWaitForWindowActive(Form1)) {

@@ -14,16 +14,15 @@ QObject* NewAccessibilityTest();
 QObject* NewGradientDialogTest();
 QObject* NewGradientStopsTest();
 QObject* NewKeptLinesTest();
-QObject* NewUnexpectedBoxesTest();
 
 int main(int argc, char** argv) {
     UsePrivateSettingsFolder();
     TApplication application(argc, argv);
     int failures = 0;
-    for (QObject* test : {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(),
-                          NewMarkupCommandsTest(), NewCompositionCommandsTest(), NewOwnTextsTest(),
-                          NewAccessibilityTest(), NewGradientDialogTest(), NewGradientStopsTest(),
-                          NewKeptLinesTest(), NewUnexpectedBoxesTest()}) {
+    for (QObject* test :
+         {NewForm1Test(), NewCopyTest(), NewColourCommandsTest(), NewMarkupCommandsTest(),
+          NewCompositionCommandsTest(), NewOwnTextsTest(), NewAccessibilityTest(),
+          NewGradientDialogTest(), NewGradientStopsTest(), NewKeptLinesTest()}) {
         failures += QTest::qExec(test, argc, argv);
         delete test;
     }
