@@ -40,8 +40,9 @@ readonly apt_setting=/etc/apt/apt.conf.d/99artifact-registry
 # The clones, by the name of their stages, and where each lies in the root.
 readonly clone_names=(tmp home)
 declare -A clone_paths=([tmp]=/tmp/chatcolor [home]=/home/user/src/chatcolor)
-# A root login's environment, without a terminal or a display, as CI has it.
-readonly login_env=(env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash
+# A root login's environment, without a terminal or a display, as CI has it; in C.UTF-8, the
+# UTF-8 locale a Debian 12 system has without the locales package, as a desktop session has one.
+readonly login_env=(env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash LANG=C.UTF-8
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 # How long the run command may take to install, build and show the window, and how long the
 # program may take to end after its window is closed.
@@ -287,8 +288,9 @@ test_command() {
 tell_failure() {
     local log=$out/$1.log
     echo "-- $1: $log"
-    sed -n '/The following tests FAILED:/,/^Errors while running/p' "$log"
-    tail -n 25 "$log"
+    grep -E '^[[:space:]]+[0-9]+ - .* \((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted)\)' "$log" || true
+    echo "-- the log's last lines:"
+    tail -n 12 "$log"
 }
 
 echo "fresh machine: $commit of $repository on $cores cores, in $out"
