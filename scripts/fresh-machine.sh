@@ -145,7 +145,7 @@ make_base() {
         return 0
     fi
     rm -f "$out/base.tar" "$out/base.recipe"
-    # Root mode: mmdebstrap chroots with real mounts, which this machine allows its root.
+    # Root mode, as the run is root anyway: mmdebstrap's mounts stay in the run's namespace.
     mmdebstrap --mode=root --variant=debootstrap --include=git --format=tar \
         --setup-hook="mkdir -p \"\$1/etc/apt/apt.conf.d\" && cp $apt_setting \"\$1/etc/apt/apt.conf.d/\"" \
         --customize-hook="mv \"\$1/etc/apt/sources.list.d/0000debian.sources\" \"\$1$sources\"" \
@@ -196,8 +196,9 @@ start_display() {
     rm -f "$fifo"
     mkfifo "$fifo"
     exec {announced}<>"$fifo"
-    unshare --mount sh -c 'mount --bind "$1/tmp" /tmp && exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$2"' \
-        xvfb "$root" "$fifo" >>"$out/display.log" 2>&1 &
+    # Its descriptors are open before the root's /tmp hides the host's, where this tree may lie.
+    unshare --mount sh -c 'mount --bind "$1/tmp" /tmp && exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp' \
+        xvfb "$root" 3>"$fifo" >>"$out/display.log" 2>&1 &
     display_pids+=($!)
     read -r -t 30 -u "$announced" number || { echo "Xvfb announced no display"; return 1; }
     exec {announced}<&-
@@ -229,33 +230,35 @@ running() {
 
 # The run command in clone NAME until the program's window shows; the screen is kept as
 # NAME-run.png; then the window is closed with Alt+F4 and the program must end, with status 0.
+# Runs in a stage's subshell, which ends the program and the display however it leaves.
 run_command() {
-    local name=$1 window="" deadline=$((SECONDS + run_seconds)) status=0 program_pid
+    local name=$1 window="" start=$SECONDS status=0
+    program_pid=""
+    trap '[ -z "$program_pid" ] || kill -KILL -- "-$program_pid" 2>/dev/null; stop_display' EXIT
     start_display
-    in_root "DISPLAY=$DISPLAY" bash -c "cd ${clone_paths[$name]} && exec scripts/run.sh" &
+    # A process group of its own, so that a failure ends the installs and builds of run.sh too.
+    setsid chroot "$root" "${login_env[@]}" "DISPLAY=$DISPLAY" \
+        bash -c "cd ${clone_paths[$name]} && exec scripts/run.sh" &
     program_pid=$!
     # run.sh ends in an exec of the program, which keeps its process id.
     until window=$(xdotool search --onlyvisible --pid "$program_pid" --class . 2>/dev/null | head -1) &&
         [ -n "$window" ]; do
-        if ! kill -0 "$program_pid" 2>/dev/null; then
+        if ! running "$program_pid"; then
             wait "$program_pid" || status=$?
             echo "FAIL: the run command ended ($status) before a window showed"
-            stop_display
             return 1
         fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
+        if [ "$((SECONDS - start))" -ge "$run_seconds" ]; then
             echo "FAIL: no window after $run_seconds s"
-            stop_display
             return 1
         fi
         sleep 0.5
     done
-    echo "window $window shown after $((run_seconds - deadline + SECONDS)) s:" \
-        "\"$(xdotool getwindowname "$window")\""
-    xdotool windowactivate --sync "$window"
+    echo "window $window shown after $((SECONDS - start)) s: \"$(xdotool getwindowname "$window")\""
+    timeout "$close_seconds" xdotool windowactivate --sync "$window"
     # A window just mapped may not be painted yet: its picture has the few colours of an empty
     # window until the program has drawn its controls and text.
-    deadline=$((SECONDS + close_seconds))
+    local deadline=$((SECONDS + close_seconds))
     until [ "$(import -window "$window" png:- | identify -format %k -)" -gt 16 ]; do
         [ "$SECONDS" -lt "$deadline" ] || { echo "the window stays unpainted"; break; }
         sleep 0.2
@@ -267,15 +270,12 @@ run_command() {
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "FAIL: the program still runs $close_seconds s after its window was closed:" \
                 "$(ps -o stat=,args= -p "$program_pid")"
-            kill -KILL "$program_pid" 2>/dev/null || true
-            wait "$program_pid" 2>/dev/null || true
-            stop_display
             return 1
         fi
         sleep 0.2
     done
     wait "$program_pid" || status=$?
-    stop_display
+    program_pid=""
     echo "the program ended ($status) after its window was closed"
     [ "$status" -eq 0 ]
 }
@@ -294,6 +294,8 @@ tell_failure() {
 }
 
 echo "fresh machine: $commit of $repository on $cores cores, in $out"
+# The result of an earlier run goes, so that one left by a run cut short cannot pass for this one.
+rm -f "$out/result"
 stage base make_base
 [ ${#failed[@]} -gt 0 ] || stage copy make_machine
 if [ ${#failed[@]} -eq 0 ]; then
