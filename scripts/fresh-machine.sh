@@ -204,6 +204,10 @@ start_display() {
     exec {announced}<&-
     rm -f "$fifo"
     export DISPLAY=:$number
+    # The server's first key moves its keyboard to the XTEST device, which tells every client
+    # that the keyboard changed: a window manager already there lets go of its bindings and takes
+    # them again, and an Alt+F4 meanwhile goes to the window. So it is sent before openbox runs.
+    xdotool key shift
     mkdir -p "$out/display-home"
     HOME=$out/display-home openbox >>"$out/display.log" 2>&1 &
     display_pids+=($!)
