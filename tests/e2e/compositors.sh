@@ -560,16 +560,19 @@ wc_copy_other() {
     fi
 }
 
-# Whether wl-copy has set the selection and the compositor has destroyed the window it took the
-# keyboard focus with (its id deleted): until then a key meant for the program reaches that window
-# (cage gives it the focus back after each wl-paste that came in between, and every wait for the
-# clipboard is a wl-paste).
+# Whether wl-copy has set the selection: as a clipboard manager where the compositor has that
+# protocol, else with a window that took the keyboard focus, once the compositor has destroyed it
+# (its id deleted). Until then a key meant for the program can reach that window (cage gives it
+# the focus back after each wl-paste that came in between, and every wait for the clipboard is a
+# wl-paste).
 wc_copy_window_gone() {
     /usr/bin/python3 - "$WC_RUN/copy.log" <<'EOF'
 import re, sys
 lines = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines()
 step, surface = "no selection set yet", None
 for line in lines:
+    if re.search(r"-> zwlr_data_control_device_v1@\d+\.set_selection\(", line):
+        sys.exit(0)  # as a clipboard manager (sway): no window
     if surface is None and re.search(r"-> wl_data_device@\d+\.set_selection\(", line):
         step = "no window destroyed after the selection"
     elif step.startswith("no window") and (m := re.search(r"-> wl_surface@(\d+)\.destroy\(", line)):
