@@ -170,10 +170,10 @@ class KeptLinesTest : public QObject {
         TypeText(Field(), " second");
         QString question;
         // "아니요" asks for another name again, which is cancelled.
-        Keep({Named(" x "), Pressed("아니요", &question), Cancelled()});
+        Keep({Named(" x "), Pressed("아니요(&N)", &question), Cancelled()});
         QVERIFY2(question.contains("\"x\""), qPrintable(question));
         QCOMPARE(Form1->Settings().FindKeptLine("x")->markup, first);
-        Keep({Named("x"), Pressed("예")});
+        Keep({Named("x"), Pressed("예(&Y)")});
         QCOMPARE(Form1->Settings().KeptLines().size(), std::size_t{1});
         QVERIFY(Form1->Settings().FindKeptLine("x")->markup != first);
         QCOMPARE(KeptLinesOnDisk(), Form1->Settings().KeptLines());
@@ -295,16 +295,16 @@ class KeptLinesTest : public QObject {
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("a"));
             QString question;
-            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요", &question)}),
+            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요(&N)", &question)}),
                      std::size_t{1});
             QVERIFY2(question.contains("\"a\""), qPrintable(question));
             QCOMPARE(dialog->LineList->count(), 2);
             QVERIFY(Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineList->count(), 1);
             QCOMPARE(dialog->LineList->currentItem()->text(), QString("b"));
             QVERIFY(!Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineList->count(), 0);
             QVERIFY(!dialog->PutBackButton->isEnabled() && !dialog->DeleteButton->isEnabled());
             QVERIFY(dialog->isVisible());

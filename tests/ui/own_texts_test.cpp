@@ -121,7 +121,7 @@ class OwnTextsTest : public QObject {
                      Form1->N11->Click();
                  }),
                  (QStringList{QApplication::applicationName(),
-                              "보관한 줄 \"bad\"을(를) 삭제할까요?", "예", "아니요"}));
+                              "보관한 줄 \"bad\"을(를) 삭제할까요?", "예(&Y)", "아니요(&N)"}));
         Form1->RichEdit->setFocus();
         TypeText(Form1->RichEdit, "bad");
         QCOMPARE(TextsOfModal<QMessageBox>([] {
@@ -133,8 +133,8 @@ class OwnTextsTest : public QObject {
                      Form1->N10->Click();
                  }),
                  (QStringList{QApplication::applicationName(),
-                              "\"bad\" 이름으로 보관한 줄이 이미 있습니다. 새 줄로 바꿀까요?", "예",
-                              "아니요"}));
+                              "\"bad\" 이름으로 보관한 줄이 이미 있습니다. 새 줄로 바꿀까요?",
+                              "예(&Y)", "아니요(&N)"}));
         QCOMPARE(TextsOfModal<QMessageBox>([] { ShowExceptionBox("Unable to insert a line."); }),
                  (QStringList{QApplication::applicationName(), "Unable to insert a line.", "OK"}));
     }
