@@ -8,8 +8,9 @@
                                   it is registered, then runs until it is ended
   accessibility.py check PID WHAT checks the accessible tree of process PID: WHAT is "main" (the
                                   main window), "gradient TEXT" (the gradient dialog over the
-                                  text) or "colour" (the colour dialog); prints what it found
-                                  amiss and fails, or prints "ok"
+                                  text), "colour" (the colour dialog) or "message TEXT" (a
+                                  message box that says TEXT); prints what it found amiss and
+                                  fails, or prints "ok"
 
 Start the listener before the program: the program asks the registry at its start which events
 are listened for, and sends only those.
@@ -186,6 +187,14 @@ def check_colour(check, app):
                      table.getAccessibleAt(rows - 1, 7).name)
 
 
+def check_message(check, app, text):
+    """A shown message box of the program says TEXT."""
+    said = [o.name for w in children(app) if w.getRole() == pyatspi.ROLE_ALERT
+            for o in walk(w) if o.getRole() == pyatspi.ROLE_LABEL and o.name]
+    if text not in said:
+        check.problems.append(f"no message box says {text!r}; the message boxes say {said!r}")
+
+
 def check(pid, what, args):
     app = application(pid)
     if app is None:
@@ -198,6 +207,8 @@ def check(pid, what, args):
         check_gradient(result, app, args[0])
     elif what == "colour":
         check_colour(result, app)
+    elif what == "message":
+        check_message(result, app, args[0])
     else:
         print(f"nothing to check called {what}")
         return 2
