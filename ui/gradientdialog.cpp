@@ -21,6 +21,7 @@
 #include "platform/application/focusreturn.h"
 #include "platform/application/qcolorconversion.h"
 #include "platform/application/screenfit.h"
+#include "platform/colorbox/colorboxaccessible.h"
 #include "ui/gradientpreviewaccessible.h"
 
 namespace {
@@ -75,8 +76,10 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
                                  TColor background, const QFont& font, QWidget* parent)
     : QDialog(parent), line_(std::move(line)), colorDialog_(this) {
     gradientpreview::InstallAccessibility();
+    colorbox::InstallAccessibility();
     setupUi(this);
     NameControls(*this);
+    colorbox::MakeAccessible(*PresetBox);
     platform::MakeFixedDialog(this);
     KeepFirstButtonIcons(*ButtonBox);
     ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인(&O)"));
