@@ -49,6 +49,30 @@ LoadReport SettingsStore::Load() {
     return report;
 }
 
+LoadReport SettingsStore::Reload() {
+    LoadReport report;
+    if (!path_) {
+        report.state = LoadReport::State::Failed;
+        report.error = SettingsError{SettingsError::Action::FindFolder, {}, 0};
+        return report;
+    }
+    FileRead read = ReadWholeFile(*path_);
+    if (read.state == FileRead::State::Failed) {
+        report.state = LoadReport::State::Failed;
+        report.error = std::move(read.error);
+        return report;
+    }
+    ParsedSettings parsed;
+    if (read.state != FileRead::State::Missing) {
+        parsed = ParseSettings(read.bytes);
+        report.state = parsed.Damaged() ? LoadReport::State::Damaged : LoadReport::State::Read;
+        report.problems = std::move(parsed.problems);
+    }
+    presets_.Refresh(parsed.content.presets);
+    keptLines_.Refresh(parsed.content.keptLines);
+    return report;
+}
+
 SaveReport SettingsStore::Save() {
     SaveReport report;
     if (!HasUnsavedChanges()) {

@@ -2,7 +2,8 @@
 #pragma once
 
 // Decides what the program holds of its presets and kept lines and how it reads and saves them:
-// read once at start, saved whole with what other running copies saved meanwhile. Asking the
+// read at start and again when the user is to see them, saved whole with what other running
+// copies saved meanwhile. Asking the
 // user, showing the lists and the message boxes are left to the user interface; the file's text
 // to settingsformat, the disk to settingsfile.
 //
@@ -58,6 +59,10 @@ class SettingsStore {
 
     // Reads the file, replacing the lists in memory and forgetting unsaved changes.
     LoadReport Load();
+    // Reads the file again for what other running copies saved since: the lists become what it
+    // holds, with this run's unsaved changes on top, as a save would merge them (still unsaved).
+    // A file that cannot be read leaves the lists as they are.
+    LoadReport Reload();
     // Writes the changes since the last load or save, merged with the file as it is now; with
     // no changes, nothing is written. After a save the lists also hold what others saved.
     SaveReport Save();

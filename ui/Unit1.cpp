@@ -199,6 +199,8 @@ void TForm1::N5Click(QObject* /*Sender*/) {
     line.selectionStart = selLength > 0 ? static_cast<std::size_t>(selStart) : 0;
     line.selectionLength = static_cast<std::size_t>(selLength > 0 ? selLength : length);
 
+    // The presets as the file holds them now, other running copies' included.
+    settings_.Reload();
     TGradientDialog dialog(line, ColorBox->Colors(), *ColorDialog, settings_, RichEdit->Color(),
                            RichEdit->font(), this);
     if (!dialog.Execute()) {
@@ -259,6 +261,8 @@ void TForm1::N10Click(QObject* /*Sender*/) {
 }
 
 void TForm1::N11Click(QObject* /*Sender*/) {
+    // The lines as the file holds them now, other running copies' included.
+    settings_.Reload();
     if (settings_.KeptLines().empty()) {
         return;
     }
@@ -278,6 +282,9 @@ void TForm1::PopupMenuPopup(QObject* /*Sender*/) {
     // chosen.
     N5->setEnabled(RichEdit->GetTextLen() > 0);
     N10->setEnabled(RichEdit->GetTextLen() > 0);
+    // A line another running copy kept counts too. A file that cannot be read now leaves the
+    // lists as they were; a save says what failed.
+    settings_.Reload();
     N11->setEnabled(!settings_.KeptLines().empty());
 }
 

@@ -251,6 +251,23 @@ class GradientStopsTest : public QObject {
         });
     }
 
+    // A preset another running copy saved is in the list when the dialog opens.
+    void aPresetAnotherCopySavedIsInTheListWhenTheDialogOpens() {
+        TypeSelectedLine("abcdefgh", clRed);
+        RunGradientDialog(
+            [](TGradientDialog* dialog) { QVERIFY(!PresetNames(dialog).contains("남의 것")); });
+        settings::SettingsStore other(PrivateSettingsFile().toStdString());
+        other.Load();
+        other.PutPreset({"남의 것", {clLime, clNavy}, 4});
+        QVERIFY(other.Save().Saved());
+        RunGradientDialog([](TGradientDialog* dialog) {
+            QCOMPARE(PresetNames(dialog).last(), QString("남의 것"));
+            QVERIFY(dialog->Presets().Choose(QStringLiteral("남의 것")));
+            QCOMPARE(dialog->Stops(), Colors({clLime, clNavy}));
+            QVERIFY(dialog->DeletePresetButton->isEnabled());
+        });
+    }
+
     // A taken name asks before the preset of that name is replaced; a name the settings refuse
     // says why and saves nothing.
     void aTakenNameAsksAndABadNameSaysWhy() {

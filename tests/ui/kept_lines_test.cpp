@@ -289,6 +289,28 @@ class KeptLinesTest : public QObject {
         });
     }
 
+    // Another running copy keeps a line: the menu offers the dialog, which lists it beside this
+    // run's line still unsaved, and deleting it there saves both copies' state.
+    void aLineAnotherCopyKeptShowsWhenTheDialogOpens() {
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        settings::SettingsStore other(PrivateSettingsFile().toStdString());
+        other.Load();
+        other.PutKeptLine({"남의 줄", "[charname:x;0 0 1]"});
+        QVERIFY(other.Save().Saved());
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        Form1->Settings().PutKeptLine({"내 줄", "[charname:y;1 0 0]"});
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QCOMPARE(dialog->LineList->count(), 2);
+            QCOMPARE(dialog->LineList->item(0)->text(), QString("남의 줄"));
+            QCOMPARE(dialog->LineList->item(1)->text(), QString("내 줄"));
+            QVERIFY(dialog->Choose("남의 줄"));
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+        });
+        const std::vector<settings::KeptLine> onDisk = KeptLinesOnDisk();
+        QCOMPARE(onDisk.size(), std::size_t{1});
+        QCOMPARE(onDisk.front().name, std::string("내 줄"));
+    }
+
     void deletingAsksFirstThenRemovesAndSaves() {
         Form1->Settings().PutKeptLine({"a", "[charname:a;1 0 0]"});
         Form1->Settings().PutKeptLine({"b", "[charname:b;1 0 0]"});
