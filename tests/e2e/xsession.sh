@@ -6,6 +6,19 @@ set -euo pipefail
 # The longest any wait of a test lasts, in seconds: far above what the slowest machine needs, so
 # that reaching it means the awaited state never came.
 : "${E2E_WAIT_SECONDS:=30}"
+export E2E_WAIT_SECONDS
+
+# Whoever runs the tests from a desktop session brings its settings in the environment: its own
+# display and session bus, its input method, a scale factor, a style, a locale whose decimal
+# symbol is a comma. They would move the windows, change the copied markup or take the program to
+# the user's own desktop; each test starts from what a machine without a desktop gives, as CI
+# does, and sets what it tests itself.
+unset WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
+    DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE \
+    QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \
+    QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI QT_USE_PHYSICAL_DPI QT_IM_MODULE XMODIFIERS \
+    GTK_IM_MODULE LANGUAGE $(compgen -e | grep '^LC_' || true)
+export LANG=C.UTF-8
 
 # Runs a command every tenth of a second until it succeeds. After E2E_WAIT_SECONDS it fails the
 # test, saying what it waited for and what the command printed last. Call it from the test's own
@@ -122,11 +135,24 @@ e2e_process_gone() {
 # its threads waits.
 e2e_wait_exit() {
     if ! (e2e_wait_until "process $1 to end" e2e_process_gone "$1"); then
+        echo "  its shown windows: $(for window in $(e2e_shown_windows "$1"); do
+            printf '"%s" ' "$(xdotool getwindowname "$window" 2>/dev/null)"; done)"
+        echo "  the focused window: \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\";" \
+            "the window manager: $(ps -o stat=,args= -p "${E2E_WM_PID:-0}" 2>/dev/null)"
         echo "  where its threads wait:"
         gdb -p "$1" -batch -ex "thread apply all bt 12" </dev/null 2>/dev/null |
             grep -E '^(#|Thread)' | head -n 150 || true
         exit 1
     fi
+}
+
+# Sends the X server's first key through XTEST, before any client connects. The first key moves
+# the server's keyboard to the XTEST device, which tells every client that the keyboard changed:
+# the window manager then lets go of its key bindings and takes them again, and a key that
+# arrives meanwhile goes to the focused window instead (a test's first Alt+F4 was lost so).
+# xdotool has the key handled before it ends (closing its display waits for the server).
+e2e_first_key() {
+    xdotool key shift
 }
 
 # Starts a private X server with a screen of SIZE (WIDTHxHEIGHT, 1280x800 unless given) and a
@@ -145,6 +171,7 @@ e2e_start_display() {
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
+    e2e_first_key
     openbox >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     trap e2e_stop EXIT
@@ -502,9 +529,10 @@ e2e_click() {
     xdotool mousemove --sync "$x" "$y" click "${3:-1}"
 }
 
-# Prints the clipboard's text (nothing when it has none, or its owner does not answer in time).
+# Prints the clipboard's text (nothing when it has none, or its owner does not answer within
+# E2E_WAIT_SECONDS: a loaded machine may keep the owner from answering for a while).
 e2e_clipboard() {
-    timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true
+    timeout "$E2E_WAIT_SECONDS" xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true
 }
 
 # Prints the clipboard's text; fails unless it is TEXT.
