@@ -78,7 +78,8 @@ class SettingsStore {
     LoadReport Load();
     // Reads the file again for what other running copies saved since: the lists become what it
     // holds, with this run's unsaved changes on top, as a save would merge them (still unsaved).
-    // A file that cannot be read leaves the lists as they are.
+    // A file that cannot be read leaves the lists as they are; one unchanged since this store
+    // last read or wrote it (its FileStamp) is not read again.
     LoadReport Reload();
     // Writes the changes since the last load or save, merged with the file as it is now; with
     // no changes, nothing is written. After a save the lists also hold what others saved.
@@ -114,6 +115,7 @@ class SettingsStore {
     void FindBuiltInNames();
 
     std::optional<std::string> path_;
+    std::optional<FileStamp> seen_;  // of the file as last read or written
     std::chrono::milliseconds lockPatience_ = kLockPatience;
     int newerFormatRefusals_ = 0;
     EditedList<Preset> presets_;
