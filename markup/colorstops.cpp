@@ -161,9 +161,10 @@ std::vector<TColor> GradientColors(int cells, const std::vector<TColor>& stops, 
             ++i;
             continue;
         }
-        std::size_t end = i;
+        // A run of segments that can show more, from stop i to stop `end`.
         std::vector<TColor> run = StepColors(stops[i], stops[i + 1], shares[i]);
-        for (++end; end < shares.size() && !full(end); ++end) {
+        std::size_t end = i + 1;
+        for (; end < shares.size() && !full(end); ++end) {
             const std::vector<TColor> more = StepColors(stops[end], stops[end + 1], shares[end]);
             run.insert(run.end(), more.begin() + 1, more.end());
         }
