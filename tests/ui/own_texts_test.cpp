@@ -1,25 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <memory>
 
 #include "platform/application/messagedlg.h"
 #include "platform/colordialog/colordialogwindow.h"
+#include "platform/field/mimesnapshot.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 #include "ui/keptlinesdialog.h"
 
 namespace {
+
+// The clipboard of an owner that never answers: the list of its formats comes after the wait
+// that the reader takes for no answer, and empty.
+class UnansweredData : public QMimeData {
+  public:
+    QStringList formats() const override {
+        QThread::msleep(field::MimeSnapshot::kUnansweredAfterMs);
+        return {};
+    }
+};
 
 // Every caption and text a window shows of its own: its title, its labels, its buttons' texts,
 // the tool tips and the texts of its menus' items, in the order they were made.
@@ -105,6 +120,12 @@ class OwnTextsTest : public QObject {
         QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
                  (QStringList{QApplication::applicationName(), QString::fromUtf8(kNotMarkupText),
                               "OK"}));
+        clipboard.text.reset();
+        QGuiApplication::clipboard()->setMimeData(new UnansweredData);
+        QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
+                 (QStringList{QApplication::applicationName(),
+                              QString::fromUtf8(kClipboardUnreadText), "OK"}));
+        QGuiApplication::clipboard()->clear();
         Form1->Settings().PutKeptLine({"bad", "not markup"});
         QCOMPARE(TextsOfModal<QMessageBox>([] {
                      WhenModalShows<TKeptLinesDialog>(
