@@ -90,7 +90,7 @@ QString EightColoursOnScreen(TGradientDialog* dialog) {
           std::pair{Qt::Key_P, static_cast<QWidget*>(dialog->PresetBox)},
           std::pair{Qt::Key_T, static_cast<QWidget*>(dialog->StepsEdit)}}) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-        if (!QTest::qWaitFor([widget] { return widget->hasFocus(); }) ||
+        if (!QTest::qWaitFor([target = widget] { return target->hasFocus(); }) ||
             !InView(*dialog->ChoicesArea, *widget)) {
             return widget->objectName() + QStringLiteral(" is not in view with the focus");
         }
