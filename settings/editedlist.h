@@ -81,6 +81,9 @@ class EditedList {
         return merged;
     }
 
+    // The list as the file holds it now, with this run's changes on top, still to be saved.
+    void Refresh(const std::vector<Entry>& stored) { entries_ = MergedWith(stored); }
+
     // The list as read or saved: nothing changed yet.
     void Reset(std::vector<Entry> entries) {
         entries_ = std::move(entries);

@@ -171,6 +171,18 @@ std::optional<std::string> UserSettingsPath() {
     return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), home ? home->c_str() : nullptr);
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kNano = 1'000'000'000;
+    return FileStamp{static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino), status.st_size,
+                     status.st_mtim.tv_sec * kNano + status.st_mtim.tv_nsec,
+                     status.st_ctim.tv_sec * kNano + status.st_ctim.tv_nsec};
+}
+
 FileRead ReadWholeFile(const std::string& path) {
     FileRead read;
     // Without O_NONBLOCK a FIFO in the file's place would wait for a writer.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,20 @@ struct FileRead {
 // The whole file; Missing when nothing is there, Failed when something is there that cannot be
 // read as a regular file of at most kMaxSettingsFileBytes.
 FileRead ReadWholeFile(const std::string& path);
+
+// What tells one version of the file from another without reading it: a save renames a new file
+// over it (another inode), and every write changes its times. Equal stamps mean the same file as
+// far as the file system's clock tells; none when nothing can be found at the path.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    std::int64_t changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampOf(const std::string& path);
 
 // Creates the folders up to the file's folder, those it creates private to the user (0700).
 std::optional<SettingsError> MakeFolderOf(const std::string& path);

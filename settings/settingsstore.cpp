@@ -26,6 +26,8 @@ LoadReport SettingsStore::Load() {
         report.error = SettingsError{SettingsError::Action::FindFolder, {}, 0};
         return report;
     }
+    // Taken before the read: a change between the two is read again by the next reload.
+    seen_ = StampOf(*path_);
     FileRead read = ReadWholeFile(*path_);
     if (read.state == FileRead::State::Missing) {
         return report;
@@ -43,6 +45,40 @@ LoadReport SettingsStore::Load() {
     report.problemCount = parsed.problemCount;
     presets_.Reset(std::move(parsed.content.presets));
     keptLines_.Reset(std::move(parsed.content.keptLines));
+    FindBuiltInNames();
+    return report;
+}
+
+LoadReport SettingsStore::Reload() {
+    LoadReport report;
+    if (!path_) {
+        report.state = LoadReport::State::Failed;
+        report.error = SettingsError{SettingsError::Action::FindFolder, {}, 0};
+        return report;
+    }
+    const std::optional<FileStamp> stamp = StampOf(*path_);
+    if (stamp && stamp == seen_) {
+        report.state = LoadReport::State::Read;
+        return report;
+    }
+    FileRead read = ReadWholeFile(*path_);
+    if (read.state == FileRead::State::Failed) {
+        report.state = LoadReport::State::Failed;
+        report.error = std::move(read.error);
+        return report;
+    }
+    seen_ = stamp;
+    ParsedSettings parsed;
+    if (read.state != FileRead::State::Missing) {
+        parsed = ParseSettings(read.bytes);
+        report.state = parsed.newerFormat ? LoadReport::State::Newer
+                       : parsed.Damaged() ? LoadReport::State::Damaged
+                                          : LoadReport::State::Read;
+        report.problems = std::move(parsed.problems);
+        report.problemCount = parsed.problemCount;
+    }
+    presets_.Refresh(parsed.content.presets);
+    keptLines_.Refresh(parsed.content.keptLines);
     FindBuiltInNames();
     return report;
 }
@@ -96,6 +132,8 @@ SaveReport SettingsStore::Save() {
     if ((report.error = WriteFileAtomically(*path_, FormatSettings(merged)))) {
         return report;
     }
+    // Under the lock no other save came between; without it the next reload reads again.
+    seen_ = lock.Taken() == FileLock::State::Held ? StampOf(*path_) : std::nullopt;
     presets_.Reset(std::move(merged.presets));
     keptLines_.Reset(std::move(merged.keptLines));
     FindBuiltInNames();

@@ -2,7 +2,8 @@
 #pragma once
 
 // Decides what the program holds of its presets and kept lines and how it reads and saves them:
-// read once at start, saved whole with what other running copies saved meanwhile. Asking the
+// read at start and again when the user is to see them, saved whole with what other running
+// copies saved meanwhile. Asking the
 // user, showing the lists and the message boxes are left to the user interface; the file's text
 // to settingsformat, the disk to settingsfile.
 //
@@ -75,6 +76,11 @@ class SettingsStore {
 
     // Reads the file, replacing the lists in memory and forgetting unsaved changes.
     LoadReport Load();
+    // Reads the file again for what other running copies saved since: the lists become what it
+    // holds, with this run's unsaved changes on top, as a save would merge them (still unsaved).
+    // A file that cannot be read leaves the lists as they are; one unchanged since this store
+    // last read or wrote it (its FileStamp) is not read again.
+    LoadReport Reload();
     // Writes the changes since the last load or save, merged with the file as it is now; with
     // no changes, nothing is written. After a save the lists also hold what others saved.
     SaveReport Save();
@@ -109,6 +115,7 @@ class SettingsStore {
     void FindBuiltInNames();
 
     std::optional<std::string> path_;
+    std::optional<FileStamp> seen_;  // of the file as last read or written
     std::chrono::milliseconds lockPatience_ = kLockPatience;
     int newerFormatRefusals_ = 0;
     EditedList<Preset> presets_;

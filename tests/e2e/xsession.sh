@@ -39,9 +39,10 @@ e2e_wait_until() {
 # The waits below take what they wait for as arguments (a process id, a window name or id, a
 # text) and fail the test as e2e_wait_until does. Each check they poll prints what it saw.
 
-# Prints the ids of the process's windows that are shown (Qt keeps hidden windows too).
+# Prints the ids of the process's windows that are shown (Qt keeps hidden windows too); --all,
+# since xdotool takes a window that meets any one condition by default, any process's.
 e2e_shown_windows() {
-    xdotool search --onlyvisible --pid "$1" --class . 2>/dev/null || true
+    xdotool search --all --onlyvisible --pid "$1" --class . 2>/dev/null || true
 }
 
 # Prints the id of the process's shown window named exactly NAME; fails, printing the names of

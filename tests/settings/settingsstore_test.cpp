@@ -348,6 +348,57 @@ TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersEntries) {
     EXPECT_TRUE(third.KeptLines().empty());
 }
 
+TEST_F(SettingsStoreTest, AReloadShowsWhatOthersSavedWithThisRunsUnsavedChanges) {
+    WriteFile(GoodFile());
+    SettingsStore first = Store();
+    first.Load();
+    // This run's changes, not yet saved (as after a save that failed).
+    first.PutKeptLine({"내 줄", "x"});
+    first.DeletePreset("첫째");
+    first.PutPreset({"둘째", {clRed, clBlue}, 3});
+
+    SettingsStore second = Store();
+    second.Load();
+    second.PutKeptLine({"남의 줄", "y"});
+    second.DeleteKeptLine("인사");
+    second.PutPreset({"셋째", {clLime, clBlue}, 0});
+    ASSERT_TRUE(second.Save().Saved());
+
+    EXPECT_EQ(first.Reload().state, LoadReport::State::Read);
+    EXPECT_EQ(NamesOf(first.KeptLines()),
+              (std::vector<std::string>{"무지개 줄", "남의 줄", "내 줄"}));
+    EXPECT_EQ(NamesOf(first.Presets()), WithBuiltIns({"둘째", "셋째"}));
+    EXPECT_EQ(first.FindPreset("둘째")->steps, 3);
+    // The changes are still to be saved, and a save writes them as the reload showed them.
+    EXPECT_TRUE(first.HasUnsavedChanges());
+    ASSERT_TRUE(first.Save().Saved());
+    SettingsStore third = Store();
+    third.Load();
+    EXPECT_EQ(NamesOf(third.KeptLines()), NamesOf(first.KeptLines()));
+    EXPECT_EQ(NamesOf(third.Presets()), NamesOf(first.Presets()));
+
+    // With nothing unsaved, a reload is a load; a file gone leaves no entries of the user's.
+    second.Reload();
+    EXPECT_EQ(NamesOf(second.KeptLines()), NamesOf(first.KeptLines()));
+    std::filesystem::remove(Path());
+    EXPECT_EQ(second.Reload().state, LoadReport::State::Missing);
+    EXPECT_TRUE(second.KeptLines().empty());
+    EXPECT_FALSE(second.HasUnsavedChanges());
+}
+
+TEST_F(SettingsStoreTest, AReloadOfAFileThatCannotBeReadKeepsTheLists) {
+    WriteFile(GoodFile());
+    SettingsStore store = Store();
+    store.Load();
+    store.PutKeptLine({"내 줄", "x"});
+    std::filesystem::remove(Path());
+    std::filesystem::create_directory(Path());
+    const LoadReport reloaded = store.Reload();
+    EXPECT_EQ(reloaded.state, LoadReport::State::Failed);
+    EXPECT_EQ(NamesOf(store.KeptLines()), (std::vector<std::string>{"인사", "무지개 줄", "내 줄"}));
+    EXPECT_TRUE(store.HasUnsavedChanges());
+}
+
 TEST_F(SettingsStoreTest, CopiesSavingAtOnceLoseNoEntry) {
     constexpr int kCopies = 4;
     constexpr int kEach = 15;

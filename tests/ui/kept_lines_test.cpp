@@ -229,10 +229,10 @@ class KeptLinesTest : public QObject {
         TypeText(Field(), " second");
         QString question;
         // "아니요" asks for another name again, which is cancelled.
-        Keep({Named(" x "), Pressed("아니요", &question), Cancelled()});
+        Keep({Named(" x "), Pressed("아니요(&N)", &question), Cancelled()});
         QVERIFY2(question.contains("\"x\""), qPrintable(question));
         QCOMPARE(Form1->Settings().FindKeptLine("x")->markup, first);
-        Keep({Named("x"), Pressed("예")});
+        Keep({Named("x"), Pressed("예(&Y)")});
         QCOMPARE(Form1->Settings().KeptLines().size(), std::size_t{1});
         QVERIFY(Form1->Settings().FindKeptLine("x")->markup != first);
         QCOMPARE(KeptLinesOnDisk(), Form1->Settings().KeptLines());
@@ -362,22 +362,44 @@ class KeptLinesTest : public QObject {
         });
     }
 
+    // Another running copy keeps a line: the menu offers the dialog, which lists it beside this
+    // run's line still unsaved, and deleting it there saves both copies' state.
+    void aLineAnotherCopyKeptShowsWhenTheDialogOpens() {
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        settings::SettingsStore other(PrivateSettingsFile().toStdString());
+        other.Load();
+        other.PutKeptLine({"남의 줄", "[charname:x;0 0 1]"});
+        QVERIFY(other.Save().Saved());
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        Form1->Settings().PutKeptLine({"내 줄", "[charname:y;1 0 0]"});
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QCOMPARE(dialog->LineCount(), 2);
+            QCOMPARE(dialog->LineName(0), QString("남의 줄"));
+            QCOMPARE(dialog->LineName(1), QString("내 줄"));
+            QVERIFY(dialog->Choose("남의 줄"));
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+        });
+        const std::vector<settings::KeptLine> onDisk = KeptLinesOnDisk();
+        QCOMPARE(onDisk.size(), std::size_t{1});
+        QCOMPARE(onDisk.front().name, std::string("내 줄"));
+    }
+
     void deletingAsksFirstThenRemovesAndSaves() {
         Form1->Settings().PutKeptLine({"a", "[charname:a;1 0 0]"});
         Form1->Settings().PutKeptLine({"b", "[charname:b;1 0 0]"});
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("a"));
             QString question;
-            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요", &question)}),
+            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요(&N)", &question)}),
                      std::size_t{1});
             QVERIFY2(question.contains("\"a\""), qPrintable(question));
             QCOMPARE(dialog->LineCount(), 2);
             QVERIFY(Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineCount(), 1);
             QCOMPARE(dialog->LineName(dialog->ChosenRow()), QString("b"));
             QVERIFY(!Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineCount(), 0);
             QVERIFY(!dialog->PutBackButton->isEnabled() && !dialog->DeleteButton->isEnabled());
             QVERIFY(dialog->isVisible());
@@ -415,7 +437,7 @@ class KeptLinesTest : public QObject {
         }
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("c"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineCount(), 2);
             QCOMPARE(dialog->ChosenRow(), 1);
             QCOMPARE(dialog->ChosenLine()->name, std::string("b"));
