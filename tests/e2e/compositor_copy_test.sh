@@ -40,9 +40,11 @@ echo "ok: Ctrl+C in the field reaches the other clients"
 wc_key End
 
 # What the program reported of its late copy, once it has handled it: its message, or nothing.
+# The copy is the one after the copies counted before it was asked for: a held program resumed
+# reaches it only after the events it missed, and an earlier copy's verdict would stand till then.
 copy_outcome() {
-    e2e_wait_until "the program's report of its copy" wc_copy_verdict "$caption"
-    wc_copy_verdict "$caption"
+    e2e_wait_until "the program's report of its copy" wc_copy_verdict "$caption" "$1"
+    wc_copy_verdict "$caption" "$1"
 }
 
 # Checks that the program goes on as its report says. After a refusal: the message has the
@@ -76,11 +78,12 @@ expect_program_goes_on() {
 }
 
 wc_sync_app
+copies=$(wc_copies)
 kill -STOP "$WC_APP_PID"
 wc_key ctrl+c
 wc_copy_other "other"
 kill -CONT "$WC_APP_PID"
-outcome=$(copy_outcome)
+outcome=$(copy_outcome "$copies")
 echo "the program's report of the copy with a stale serial: $WC_NAME $outcome it"
 e2e_expect "$WC_NAME ${stale_serial[$compositor]} the copy with a stale serial" \
     "${stale_serial[$compositor]}" "$outcome"
@@ -92,11 +95,12 @@ wc_copy_other "again"
 before=again
 wc_wait_focused "$WC_MAIN_TITLE"
 wc_sync_app
+copies=$(wc_copies)
 kill -STOP "$WC_APP_PID"
 wc_key ctrl+c
 wc_start_other_window
 kill -CONT "$WC_APP_PID"
-outcome=$(copy_outcome)
+outcome=$(copy_outcome "$copies")
 echo "the program's report of the copy with the keyboard focus gone: $WC_NAME $outcome it"
 [ "${focus_gone_report[$compositor]}" = either ] ||
     e2e_expect "the program's report" "${focus_gone_report[$compositor]}" "$outcome"

@@ -344,16 +344,18 @@ wc_wait_focused() {
     e2e_wait_until "the keyboard focus in the program's window \"$1\"" wc_focused_is "$1"
 }
 
-# What the program made of its last copy, from its protocol log: "refuses" when it showed a window
-# with the given title (its message) before it next drew its main window, "takes" when it drew
-# the main window first; nothing yet (and false) while it is still at its copy. The message is
-# shown inside the copy command; drawing waits for the event loop, which the command returns to.
+# What the program made of its copy after the given number of copies (wc_copies before the copy
+# was asked for), from its protocol log: "refuses" when it showed a window with the given title
+# (its message) before it next drew its main window, "takes" when it drew the main window first;
+# nothing yet (and false) while that copy has not come or the program is still at it. The
+# message is shown inside the copy command; drawing waits for the event loop, which the command
+# returns to.
 wc_copy_verdict() {
-    /usr/bin/python3 - "$WC_RUN/app.log" "$1" "$WC_MAIN_TITLE" <<'EOF'
+    /usr/bin/python3 - "$WC_RUN/app.log" "$1" "$WC_MAIN_TITLE" "$2" <<'EOF'
 import re, sys
 lines = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines()
-message, main = sys.argv[2], sys.argv[3]
-surface_of_xdg, surface_of_toplevel, main_surface, last_copy = {}, {}, None, None
+message, main, before = sys.argv[2], sys.argv[3], int(sys.argv[4])
+surface_of_xdg, surface_of_toplevel, main_surface, copies = {}, {}, None, []
 for i, line in enumerate(lines):
     if m := re.search(r"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)", line):
         surface_of_xdg[m[1]] = m[2]
@@ -362,10 +364,10 @@ for i, line in enumerate(lines):
     elif (m := re.search(r'xdg_toplevel@(\d+)\.set_title\("(.*)"\)', line)) and m[2] == main:
         main_surface = surface_of_toplevel.get(m[1])
     elif re.search(r"-> wl_data_device@\d+\.set_selection\(wl_data_source@", line):
-        last_copy = i
-if last_copy is None:
-    sys.exit("no copy yet")
-for line in lines[last_copy:]:
+        copies.append(i)
+if len(copies) <= before:
+    sys.exit(f"no copy after the {before} before")
+for line in lines[copies[before]:]:
     if f'set_title("{message}")' in line:
         print("refuses")
         sys.exit(0)
@@ -374,6 +376,11 @@ for line in lines[last_copy:]:
         sys.exit(0)
 sys.exit("the program is still at its copy")
 EOF
+}
+
+# How many copies the program has asked the compositor for.
+wc_copies() {
+    wc_count "wl_data_device@[0-9]*\.set_selection(wl_data_source@"
 }
 
 # How many lines of the program's protocol log match the pattern; whether there are that many.
