@@ -228,6 +228,8 @@ void X11ScreenPicker::TryGrab(std::uint32_t window, int triesLeft) {
 
 void X11ScreenPicker::Begin() {
     picking_ = true;
+    pressed_.reset();
+    givingUp_ = false;
     QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
     XcbReply<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
@@ -313,12 +315,15 @@ void X11ScreenPicker::MoveBy(QPoint step) {
     PointerAt(target);
 }
 
-void X11ScreenPicker::Take(QPoint native) {
+X11ScreenPicker::Pixel X11ScreenPicker::ReadPixel(QPoint native) const {
     const auto region = Read(QRect(native, QSize(1, 1)));
-    const auto rgb = region ? region->At(native) : std::nullopt;
+    return Pixel{region ? region->At(native) : std::nullopt};
+}
+
+void X11ScreenPicker::Take(Pixel pixel) {
     Finish();
     // Told after the event has been handled, so that whoever hears it may end the pick's window.
-    QTimer::singleShot(0, this, [this, rgb] {
+    QTimer::singleShot(0, this, [this, rgb = pixel.rgb] {
         if (rgb) {
             emit Picked(QColor::fromRgb(static_cast<QRgb>(*rgb | 0xFF000000u)));
         } else {
@@ -343,11 +348,23 @@ bool X11ScreenPicker::nativeEventFilter(const QByteArray& eventType, void* messa
             PointerAt({motion->root_x, motion->root_y});
             return true;
         }
+        // A button ends the pick when it is let go, so that its release never reaches the
+        // window under the pointer without its press; the pixel is the one it was pressed on.
         case XCB_BUTTON_PRESS: {
             const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
-            if (button->detail == XCB_BUTTON_INDEX_1) {
-                Take({button->root_x, button->root_y});
-            } else if (button->detail == XCB_BUTTON_INDEX_3) {
+            if (button->detail == XCB_BUTTON_INDEX_1 && !pressed_) {
+                pressed_ = ReadPixel({button->root_x, button->root_y});
+            } else if (button->detail == XCB_BUTTON_INDEX_3 && !pressed_) {
+                pressed_ = std::nullopt;
+                givingUp_ = true;
+            }
+            return true;
+        }
+        case XCB_BUTTON_RELEASE: {
+            const auto* button = reinterpret_cast<const xcb_button_release_event_t*>(event);
+            if (button->detail == XCB_BUTTON_INDEX_1 && pressed_) {
+                Take(*pressed_);
+            } else if (button->detail == XCB_BUTTON_INDEX_3 && givingUp_) {
                 EndWithout({});
             }
             return true;
@@ -360,7 +377,7 @@ bool X11ScreenPicker::nativeEventFilter(const QByteArray& eventType, void* messa
                     MoveBy(pick.step);
                     break;
                 case PickAction::TakePixel:
-                    Take(pointer_);
+                    Take(ReadPixel(pointer_));
                     break;
                 case PickAction::GiveUp:
                     EndWithout({});
@@ -370,7 +387,6 @@ bool X11ScreenPicker::nativeEventFilter(const QByteArray& eventType, void* messa
             }
             return true;
         }
-        case XCB_BUTTON_RELEASE:
         case XCB_KEY_RELEASE:
             return true;
         default:

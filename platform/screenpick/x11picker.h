@@ -50,7 +50,12 @@ class X11ScreenPicker final : public ScreenPicker, public QAbstractNativeEventFi
     void Finish();
     void PointerAt(QPoint native);
     void MoveBy(QPoint step);
-    void Take(QPoint native);
+    // The pixel under a point, read when the user chose it: none when it could not be read.
+    struct Pixel {
+        std::optional<std::uint32_t> rgb;
+    };
+    Pixel ReadPixel(QPoint native) const;
+    void Take(Pixel pixel);
     void EndWithout(const QString& message);
     std::optional<PixelRegion> Read(const QRect& rect) const;
     std::uint32_t KeysymOf(std::uint8_t keycode) const;
@@ -64,6 +69,10 @@ class X11ScreenPicker final : public ScreenPicker, public QAbstractNativeEventFi
     int minKeycode_ = 0;
     std::unique_ptr<Magnifier> magnifier_;
     QPoint pointer_;
+    // The pixel the first button was pressed on, taken when it is let go.
+    std::optional<Pixel> pressed_;
+    // The third button was pressed: the pick ends without a colour when it is let go.
+    bool givingUp_ = false;
     bool starting_ = false;
     bool picking_ = false;
 };
