@@ -105,6 +105,9 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
 
 ColorDialogWindow::~ColorDialogWindow() {
     // Before the controls go: a pick that runs lets go of the screen.
+    if (picker_) {
+        picker_->Abandon();
+    }
     picker_.reset();
 }
 
