@@ -38,6 +38,9 @@ test_packages=(
     # end-to-end tests on the other Wayland compositors: KWin, mutter and cage with XWayland,
     # KWin's fake-input protocol for its keyboard, and mutter's remote desktop reached from Python
     kwin-wayland plasma-wayland-protocols mutter cage xwayland python3-dbus python3-gi
+    # the colour picked from the screen through the desktop portal and its KDE back end on KWin,
+    # with the bus's environment set and its calls watched
+    xdg-desktop-portal xdg-desktop-portal-kde dbus-bin
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
     # the locales of the tests (below)
