@@ -11,8 +11,8 @@ namespace screenpick {
 
 namespace {
 
-const QString kWaylandWithoutPortal = QStringLiteral(
-    "Wayland에서는 데스크톱 포털(xdg-desktop-portal)이 있어야 화면에서 색을 고를 수 있습니다: %1");
+const QString kWaylandWithoutPortal =
+    QStringLiteral("%1 (Wayland에서는 데스크톱 포털로만 화면에서 색을 고를 수 있습니다.)");
 const QString kNoRoad = QStringLiteral("이 화면에서는 색을 고를 수 없습니다.");
 
 class UnavailablePicker final : public ScreenPicker {
