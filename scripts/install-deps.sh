@@ -13,8 +13,9 @@ run_packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev
-    # the Wayland clipboard check: wayland-client, wayland-scanner and the data-control protocol
-    libwayland-dev librust-wayland-protocols-dev
+    # the Wayland clipboard check: wayland-client and wayland-scanner (the data-control protocol's
+    # description is in the tree)
+    libwayland-dev
     # run: a Korean monospace font for the text field, and Qt's own texts in the user's language
     fonts-nanum-coding qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
 )
@@ -35,9 +36,10 @@ test_packages=(
     # accessibility through AT-SPI in the end-to-end tests: its bus and registry, and the client
     # library a screen reader uses
     at-spi2-core python3-pyatspi
-    # end-to-end tests on the other Wayland compositors: KWin, mutter and cage with XWayland,
-    # KWin's fake-input protocol for its keyboard, and mutter's remote desktop reached from Python
-    kwin-wayland plasma-wayland-protocols mutter cage xwayland python3-dbus python3-gi
+    # end-to-end tests on the other Wayland compositors: KWin, mutter, weston and cage with
+    # XWayland, KWin's fake-input protocol for its keyboard, and mutter's remote desktop reached
+    # from Python
+    kwin-wayland plasma-wayland-protocols mutter weston cage xwayland python3-dbus python3-gi
     # the colour picked from the screen through the desktop portal, with the bus's environment set
     # and its calls watched: its KDE back end on KWin; on sway its wlroots back end, which picks
     # with slurp and grim and starts only beside PipeWire, over a background of swaybg's

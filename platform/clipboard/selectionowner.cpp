@@ -81,33 +81,68 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// The input serial the toolkit sends with its next request. Qt reads it from its seat without
+// asking whether it has one: asked only once the seat is known.
+quintptr InputSerial() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")) : 0;
+}
+
+// Whether the compositor took the copy, from what it told after it: a clipboard manager sees the
+// copy's own mark on the selection. Without that protocol only the client with the keyboard focus
+// is told of a new selection, through the toolkit's data device: a copy the compositor took is
+// told at once (the toolkit then reports the clipboard changed), a refused one is not. Without
+// the focus nothing is told: mutter, which refuses such a copy, cancels its source, which the
+// toolkit then drops; weston and wlroots (cage) take it, unless its serial is superseded, and do
+// not say which.
+bool CopyTaken(const WaylandSelection& selection, bool toldToolkit) {
+    if (selection.offers) {
+        return *selection.offers;
+    }
+    return toldToolkit || !selection.focused;
+}
+
 // A compositor drops a selection request whose input serial is superseded, or that comes after
-// the keyboard focus left, without telling the source, and Qt then goes on taking itself for the
-// owner. A type that only this copy offers shows whether the compositor's selection is ours.
+// the keyboard focus left, without telling the source (mutter cancels a source without the
+// focus), and Qt then goes on taking itself for the owner. A type that only this copy offers
+// shows a clipboard manager whether the compositor's selection is ours.
 bool SetWaylandClipboard(QClipboard* clipboard, QMimeData* data) {
     const QByteArray mark =
         "application/x-chatcolor-copy;id=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     data->setData(QString::fromLatin1(mark), QByteArray("1"));
     const std::optional<WaylandSeat> wayland = CurrentWaylandSeat();
     const bool checked = wayland && WaylandSelectionBeforeSet(wayland->display, wayland->seat);
+    const quintptr serial = checked ? InputSerial() : 0;
     clipboard->setMimeData(data, QClipboard::Clipboard);
     KeepUntilReplaced(data);
+    // From here on the toolkit reports the clipboard changed only for what the compositor tells
+    // its data device.
+    bool toldToolkit = false;
+    const QMetaObject::Connection told =
+        QObject::connect(clipboard, &QClipboard::changed, [&toldToolkit](QClipboard::Mode mode) {
+            toldToolkit = toldToolkit || mode == QClipboard::Clipboard;
+        });
+    const std::optional<WaylandSelection> selection =
+        checked ? WaylandSelectionAfterSet(wayland->display, wayland->seat,
+                                           std::string_view(mark.data(), mark.size()))
+                : std::nullopt;
+    QObject::disconnect(told);
     if (!clipboard->ownsClipboard()) {
         return false;
     }
-    const std::optional<WaylandSelection> selection =
-        checked ? WaylandSelectionOffers(wayland->display, wayland->seat,
-                                         std::string_view(mark.data(), mark.size()))
-                : std::nullopt;
-    if (!selection || selection->offers) {
+    if (!selection) {
+        return true;
+    }
+    const WaylandSelection answer = *selection;
+    if (CopyTaken(answer, toldToolkit)) {
         return true;
     }
     // Qt would serve the refused data to our own paste while it keeps its source. Clearing sends
     // the same superseded serial, which the compositor refuses as well, so nobody else's
-    // clipboard is touched. Without the keyboard focus a clear could empty the clipboard (KWin
-    // takes it; weston and wlroots, which take a copy without the focus too, then do not tell
-    // whether they took it): Qt keeps its source then, and our own paste may give the copy.
-    if (selection->focused) {
+    // clipboard is touched; with a newer serial, or without the keyboard focus (KWin takes a
+    // clear then), it could empty the clipboard: Qt keeps its source then, and our own paste may
+    // give the copy.
+    if (answer.focused && InputSerial() == serial) {
         clipboard->clear(QClipboard::Clipboard);
         KeepUntilReplaced(nullptr);
     }
@@ -138,6 +173,6 @@ void WatchClipboardOwner() {
         return;
     }
     if (const std::optional<WaylandSeat> wayland = CurrentWaylandSeat()) {
-        WaylandSelectionBeforeSet(wayland->display, wayland->seat);
+        WaylandSelectionPrepare(wayland->display, wayland->seat);
     }
 }

@@ -12,8 +12,7 @@ class QMimeData;
 // other program reads.
 bool SetSystemClipboard(QMimeData* data);
 
-// Starts what SetSystemClipboard needs to tell a copy taken from a refused one, before any window
-// has the keyboard focus: on Wayland, a keyboard and (without the clipboard manager protocol) a
-// data device of the program's own, which must be there before the focus comes. Without it the
-// first copy makes them.
+// Binds, on Wayland, what SetSystemClipboard asks the compositor through, and makes the keyboard
+// it follows the focus with, which must be there before the focus comes. Without it the first
+// copy makes them.
 void WatchClipboardOwner();

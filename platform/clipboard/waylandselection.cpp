@@ -5,11 +5,9 @@
 #include <wlr-data-control-unstable-v1-client-protocol.h>
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -17,22 +15,20 @@
 
 namespace {
 
-// The offers a device was told of, and which of them is the clipboard's selection: whether it has
-// the type looked for.
-template <class Proxy>
-struct Offers {
+// The offers a clipboard manager's device was told of, and which of them is the clipboard's
+// selection: whether it has the type looked for.
+struct ControlOffers {
     struct Offer {
-        Proxy* proxy;
+        zwlr_data_control_offer_v1* proxy;
         bool hasType;
     };
 
     std::string_view mimeType;
     std::vector<Offer> offers;
-    bool selectionTold = false;
-    Proxy* selection = nullptr;
+    zwlr_data_control_offer_v1* selection = nullptr;
 
-    void Add(Proxy* proxy) { offers.push_back({proxy, false}); }
-    void AddType(Proxy* proxy, const char* type) {
+    void Add(zwlr_data_control_offer_v1* proxy) { offers.push_back({proxy, false}); }
+    void AddType(zwlr_data_control_offer_v1* proxy, const char* type) {
         if (mimeType != type) {
             return;
         }
@@ -41,10 +37,6 @@ struct Offers {
                 offer.hasType = true;
             }
         }
-    }
-    void Select(Proxy* proxy) {
-        selectionTold = true;
-        selection = proxy;
     }
     bool SelectionHasType() const {
         for (const Offer& offer : offers) {
@@ -61,18 +53,11 @@ struct Globals {
     wl_event_queue* queue = nullptr;
     wl_registry* registry = nullptr;
     zwlr_data_control_manager_v1* dataControl = nullptr;
-    wl_data_device_manager* dataDevices = nullptr;
-    // GNOME's mutter (known by its gtk_shell1) tells only one data device of a client about each
-    // selection, which a device of the program's own would take from the toolkit's.
-    bool oneDevicePerClient = false;
 
     explicit Globals(wl_display* display);
     ~Globals() {
         if (dataControl) {
             zwlr_data_control_manager_v1_destroy(dataControl);
-        }
-        if (dataDevices) {
-            wl_data_device_manager_destroy(dataDevices);
         }
         wl_registry_destroy(registry);
         wl_event_queue_destroy(queue);
@@ -82,18 +67,12 @@ struct Globals {
 };
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-              uint32_t version) {
+              uint32_t /*version*/) {
     auto* globals = static_cast<Globals*>(data);
     if (!globals->dataControl &&
         std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
         globals->dataControl = static_cast<zwlr_data_control_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
-    } else if (!globals->dataDevices &&
-               std::strcmp(interface, wl_data_device_manager_interface.name) == 0) {
-        globals->dataDevices = static_cast<wl_data_device_manager*>(wl_registry_bind(
-            registry, name, &wl_data_device_manager_interface, std::min(version, 3u)));
-    } else if (std::strcmp(interface, "gtk_shell1") == 0) {
-        globals->oneDevicePerClient = true;
     }
 }
 
@@ -113,8 +92,6 @@ Globals::Globals(wl_display* display) : queue(wl_display_create_queue(display)) 
 // What a new data-control device is told: every offer with its types, and which of them is the
 // clipboard's selection (none when the clipboard is empty). A clipboard manager is told whatever
 // the keyboard focus.
-using ControlOffers = Offers<zwlr_data_control_offer_v1>;
-
 void OnControlOfferType(void* data, zwlr_data_control_offer_v1* proxy, const char* type) {
     static_cast<ControlOffers*>(data)->AddType(proxy, type);
 }
@@ -129,7 +106,7 @@ void OnControlDataOffer(void* data, zwlr_data_control_device_v1*,
 
 void OnControlSelection(void* data, zwlr_data_control_device_v1*,
                         zwlr_data_control_offer_v1* proxy) {
-    static_cast<ControlOffers*>(data)->Select(proxy);
+    static_cast<ControlOffers*>(data)->selection = proxy;
 }
 
 void OnControlFinished(void*, zwlr_data_control_device_v1*) {}
@@ -161,52 +138,6 @@ std::optional<bool> AskDataControl(wl_display* display, const Globals& globals, 
     return told.SelectionHasType();
 }
 
-// What a new core data device is told: the same, but only while this client has the keyboard
-// focus. A client without it is told nothing.
-using CoreOffers = Offers<wl_data_offer>;
-
-void OnCoreOfferType(void* data, wl_data_offer* proxy, const char* type) {
-    static_cast<CoreOffers*>(data)->AddType(proxy, type);
-}
-
-void OnCoreSourceActions(void*, wl_data_offer*, uint32_t) {}
-
-void OnCoreAction(void*, wl_data_offer*, uint32_t) {}
-
-const wl_data_offer_listener kCoreOfferListener = {
-    .offer = OnCoreOfferType,
-    .source_actions = OnCoreSourceActions,
-    .action = OnCoreAction,
-};
-
-void OnCoreDataOffer(void* data, wl_data_device*, wl_data_offer* proxy) {
-    static_cast<CoreOffers*>(data)->Add(proxy);
-    wl_data_offer_add_listener(proxy, &kCoreOfferListener, data);
-}
-
-void OnCoreEnter(void*, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t,
-                 wl_data_offer*) {}
-
-void OnCoreLeave(void*, wl_data_device*) {}
-
-void OnCoreMotion(void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {}
-
-void OnCoreDrop(void*, wl_data_device*) {}
-
-void OnCoreSelection(void* data, wl_data_device*, wl_data_offer* proxy) {
-    static_cast<CoreOffers*>(data)->Select(proxy);
-}
-
-const wl_data_device_listener kCoreDeviceListener = {
-    .data_offer = OnCoreDataOffer,
-    .enter = OnCoreEnter,
-    .leave = OnCoreLeave,
-    .motion = OnCoreMotion,
-    .drop = OnCoreDrop,
-    .selection = OnCoreSelection,
-};
-
-// Whether this client has the keyboard focus, as a keyboard of its own is told.
 void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
     close(fd);
 }
@@ -234,119 +165,76 @@ const wl_keyboard_listener kKeyboardListener = {
     .repeat_info = OnRepeatInfo,
 };
 
-// A keyboard and, without data-control, a data device of this client's own, made before any
-// window has the focus: the compositor tells every data device of the client with the keyboard
-// focus about each new selection, but some tell a new device nothing of the selection it already
-// has (weston). mutter tells one device alone, and no device made after the focus came: there the
-// check has no device and tells nothing.
-struct Watch {
-    Globals globals;
+// Whether this client has the keyboard focus, as a keyboard of the program's own is told: made
+// before any window has the focus, on the toolkit's queue, so that the toolkit handles its events
+// along with those of its own keyboard, which come at the same moments, and nothing else wakes
+// the program. A keyboard made later is not always told: wlroots tells it nothing while its seat
+// has no keyboard of its own.
+struct FocusWatch {
     wl_keyboard* keyboard = nullptr;
     bool focused = false;
-    wl_data_device* device = nullptr;
-    CoreOffers told;
-    // The compositor sends the keyboard every key and the device every selection; what the
-    // toolkit has read of them is handled now and then, so that it does not pile up between
-    // copies.
-    QTimer drain;
 
-    Watch(wl_display* display, wl_seat* seat);
-    ~Watch() {
-        Forget();
-        if (device) {
-            if (wl_data_device_get_version(device) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION) {
-                wl_data_device_release(device);
-            } else {
-                wl_data_device_destroy(device);
-            }
-        }
-        if (keyboard) {
-            if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-                wl_keyboard_release(keyboard);
-            } else {
-                wl_keyboard_destroy(keyboard);
-            }
+    explicit FocusWatch(wl_seat* seat) : keyboard(wl_seat_get_keyboard(seat)) {
+        wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focused);
+    }
+    ~FocusWatch() {
+        if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+            wl_keyboard_release(keyboard);
+        } else {
+            wl_keyboard_destroy(keyboard);
         }
     }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-
-    // What the compositor told before is of no account.
-    void Forget() {
-        for (const auto& offer : told.offers) {
-            wl_data_offer_destroy(offer.proxy);
-        }
-        told.offers.clear();
-        told.selectionTold = false;
-        told.selection = nullptr;
-    }
+    FocusWatch(const FocusWatch&) = delete;
+    FocusWatch& operator=(const FocusWatch&) = delete;
 };
 
-Watch::Watch(wl_display* display, wl_seat* seat) : globals(display) {
-    if (wl_display_roundtrip_queue(display, globals.queue) < 0) {
-        return;
-    }
-    // The toolkit's seat is on its own queue; a wrapper makes the keyboard on this one.
-    auto* wrapper = static_cast<wl_seat*>(wl_proxy_create_wrapper(seat));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), globals.queue);
-    keyboard = wl_seat_get_keyboard(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focused);
-    if (!globals.dataControl && globals.dataDevices && !globals.oneDevicePerClient) {
-        device = wl_data_device_manager_get_data_device(globals.dataDevices, seat);
-        wl_data_device_add_listener(device, &kCoreDeviceListener, &told);
-    }
-    drain.setInterval(5000);
-    QObject::connect(&drain, &QTimer::timeout, [this, display] {
-        wl_display_dispatch_queue_pending(display, globals.queue);
-        Forget();
-    });
-    drain.start();
-}
-
-std::unique_ptr<Watch> g_watch;
+// Bound once, kept until the application goes: the registry sends nothing more unless a global
+// comes or goes, the keyboard only what the toolkit's own keyboard is sent too.
+std::unique_ptr<Globals> g_globals;
+std::unique_ptr<FocusWatch> g_focus;
 
 }  // namespace
 
-bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat) {
-    if (!g_watch) {
-        g_watch = std::make_unique<Watch>(display, seat);
-        qAddPostRoutine([] { g_watch.reset(); });
+bool WaylandSelectionPrepare(wl_display* display, wl_seat* seat) {
+    if (!g_globals) {
+        g_globals = std::make_unique<Globals>(display);
+        g_focus = std::make_unique<FocusWatch>(seat);
+        qAddPostRoutine([] {
+            g_focus.reset();
+            g_globals.reset();
+        });
+        if (wl_display_roundtrip_queue(display, g_globals->queue) < 0) {
+            return false;
+        }
     }
-    if (wl_display_roundtrip_queue(display, g_watch->globals.queue) < 0) {
-        return false;
-    }
-    g_watch->Forget();
     return true;
 }
 
-std::optional<WaylandSelection> WaylandSelectionOffers(wl_display* display, wl_seat* seat,
-                                                       std::string_view mimeType) {
-    if (!g_watch) {
+bool WaylandSelectionBeforeSet(wl_display* display, wl_seat* seat) {
+    // What the compositor told before, another client's selection among it, is handled now, and
+    // so never taken for its answer to the copy.
+    return WaylandSelectionPrepare(display, seat) && wl_display_roundtrip(display) >= 0;
+}
+
+std::optional<WaylandSelection> WaylandSelectionAfterSet(wl_display* display, wl_seat* seat,
+                                                         std::string_view mimeType) {
+    if (!g_globals) {
         return std::nullopt;
     }
-    // Requests are handled in order, so the answer comes after every clipboard request the
-    // toolkit has sent before.
-    if (g_watch->globals.dataControl) {
-        const std::optional<bool> offered =
-            AskDataControl(display, g_watch->globals, seat, mimeType);
-        if (!offered) {
+    // Requests are handled in order, so the answers come after every clipboard request the
+    // toolkit has sent before. The toolkit's queue, its data device's events and the focus
+    // keyboard's, is handled here as the toolkit handles it, in the order the compositor sent
+    // them.
+    if (wl_display_roundtrip(display) < 0) {
+        return std::nullopt;
+    }
+    WaylandSelection selection;
+    selection.focused = g_focus->focused;
+    if (g_globals->dataControl) {
+        selection.offers = AskDataControl(display, *g_globals, seat, mimeType);
+        if (!selection.offers) {
             return std::nullopt;
         }
-        return WaylandSelection{*offered, g_watch->focused};
     }
-    if (!g_watch->device) {
-        return std::nullopt;
-    }
-    g_watch->told.mimeType = mimeType;
-    const bool answered = wl_display_roundtrip_queue(display, g_watch->globals.queue) >= 0;
-    const bool offered = g_watch->told.selectionTold && g_watch->told.SelectionHasType();
-    g_watch->told.mimeType = {};
-    g_watch->Forget();
-    if (!answered) {
-        return std::nullopt;
-    }
-    // With the focus a selection the compositor took is told at once; without it nothing is
-    // told, whether the compositor took the copy or not.
-    return WaylandSelection{offered, g_watch->focused};
+    return selection;
 }

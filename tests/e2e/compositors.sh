@@ -1,15 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests on the Wayland compositors Debian ships that run headless here:
-# sway, KWin, GNOME's mutter and cage, each private to the test, with the real program as a
+# sway, KWin, GNOME's mutter, weston and cage, each private to the test, with the real program as a
 # native Wayland client, one interface for all:
 #   wc_isolate "$0" "$@"       first: runs the test again in private mount, network and PID
 #                              namespaces, with a private /tmp, so that the compositors' XWayland
 #                              displays (:0 and up) and every process stay the test's own (the
 #                              test's own files under /tmp, a clone there, stay in it)
-#   wc_start NAME              starts the compositor (sway, kwin, mutter, cage) and its
+#   wc_start NAME              starts the compositor (sway, kwin, mutter, weston, cage) and its
 #                              keyboard; fails the test when it does not come up
 #   wc_start_app PROGRAM       starts the program and waits until its window has the keyboard
 #   wc_type TEXT, wc_key KEYS  types text, presses a chord (ctrl+c, Return, Tab)
+#   wc_hold KEY, wc_release KEY  presses a key, lets it go
 #   wc_focused                 the title of the program's window with the keyboard focus
 #   wc_clipboard               the clipboard's text as another client reads it
 #   wc_copy_other TEXT [TYPE]  another client takes the clipboard
@@ -19,8 +20,8 @@
 # every client run as an unprivileged user from a private folder of theirs. KWin's binary has a
 # file capability that cannot be granted here, so a copy of it runs (a copy has none); its keys
 # come through its fake-input protocol (fakekeyboard.c), mutter's through its remote desktop
-# interface (mutterkeys.py), sway's and cage's from an X server they run in as a window (Xvfb,
-# xdotool).
+# interface (mutterkeys.py), sway's, weston's and cage's from an X server they run in as a window
+# (Xvfb, xdotool).
 # Source this file.
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
@@ -97,7 +98,7 @@ wc_start() {
         </dev/null >/dev/null 2>&1 &
     e2e_wait_until "the session bus" test -S "$WC_RUN/xdg/bus"
     case $WC_NAME in
-        sway | kwin | mutter | cage) "wc_start_$WC_NAME" ;;
+        sway | kwin | mutter | weston | cage) "wc_start_$WC_NAME" ;;
         *) echo "FAIL: no compositor named $WC_NAME"; exit 1 ;;
     esac
     wc_wait_socket
@@ -173,6 +174,26 @@ wc_start_x_server() {
     # when its last client leaves drops a client that connects meanwhile.
     Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     e2e_wait_until "the X server to start" xdpyinfo -display "$WC_X_DISPLAY"
+    DISPLAY=$WC_X_DISPLAY e2e_first_key
+}
+
+# weston's headless seat has no keyboard either. Its shell fades a closed window out and gives
+# the focus back only then, dropping the keys pressed meanwhile (after each wl-paste): no
+# animations.
+wc_start_weston() {
+    wc_start_x_server
+    cat >"$WC_RUN/weston.ini" <<'EOF'
+[shell]
+close-animation=none
+focus-animation=none
+startup-animation=none
+EOF
+    wc_run "DISPLAY=$WC_X_DISPLAY" weston "--config=$WC_RUN/weston.ini" --backend=x11-backend.so \
+        --socket=wayland-chatcolor --width=1280 --height=800 --idle-time=0 --xwayland \
+        >"$WC_RUN/compositor.log" 2>&1 &
+    WC_COMPOSITOR_PID=$!
+    WC_KEYS=xdotool
+    WC_READER=wl_paste WC_COPIER=wl_copy
 }
 
 wc_start_cage() {
@@ -253,6 +274,24 @@ wc_key() {
     case $WC_KEYS in
         xdotool) DISPLAY=$WC_X_DISPLAY xdotool key "$1" ;;
         *) wc_send_keys key "$1" ;;
+    esac
+}
+
+# Presses a key and keeps it down until wc_release, where the keys come from xdotool: weston
+# dismisses a popup that a key press opens once that key's release has come before the popup
+# (its grab serial is then superseded), and a slow program (under the sanitizers) opens it later
+# than xdotool releases the key. The other keyboards press and release at once.
+wc_hold() {
+    case $WC_KEYS in
+        xdotool) DISPLAY=$WC_X_DISPLAY xdotool keydown "$1" ;;
+        *) wc_send_keys key "$1" ;;
+    esac
+}
+
+wc_release() {
+    case $WC_KEYS in
+        xdotool) DISPLAY=$WC_X_DISPLAY xdotool keyup "$1" ;;
+        *) ;;
     esac
 }
 

@@ -44,6 +44,7 @@ static const struct Key kNamedKeys[] = {
     {"Return", KEY_ENTER},  {"Escape", KEY_ESC},      {"Tab", KEY_TAB},
     {"Menu", KEY_COMPOSE},  {"Left", KEY_LEFT},       {"Right", KEY_RIGHT},
     {"Home", KEY_HOME},     {"End", KEY_END},         {"BackSpace", KEY_BACKSPACE},
+    {"Down", KEY_DOWN},
 };
 
 static const char kLetters[] = "qwertyuiopasdfghjklzxcvbnm";

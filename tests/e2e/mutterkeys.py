@@ -22,7 +22,7 @@ from gi.repository import GLib
 
 NAMED = {"ctrl": 0xFFE3, "shift": 0xFFE1, "alt": 0xFFE9, "Return": 0xFF0D, "Escape": 0xFF1B,
          "Tab": 0xFF09, "Menu": 0xFF67, "Left": 0xFF51, "Right": 0xFF53, "Home": 0xFF50,
-         "End": 0xFF57, "BackSpace": 0xFF08}
+         "End": 0xFF57, "BackSpace": 0xFF08, "Down": 0xFF54}
 SERVICE = "org.gnome.Mutter.RemoteDesktop"
 
 

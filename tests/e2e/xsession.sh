@@ -121,11 +121,24 @@ e2e_process_gone() {
 # its threads waits.
 e2e_wait_exit() {
     if ! (e2e_wait_until "process $1 to end" e2e_process_gone "$1"); then
+        echo "  its shown windows: $(for window in $(e2e_shown_windows "$1"); do
+            printf '"%s" ' "$(xdotool getwindowname "$window" 2>/dev/null)"; done)"
+        echo "  the focused window: \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\";" \
+            "the window manager: $(ps -o stat=,args= -p "${E2E_WM_PID:-0}" 2>/dev/null)"
         echo "  where its threads wait:"
         gdb -p "$1" -batch -ex "thread apply all bt 12" </dev/null 2>/dev/null |
             grep -E '^(#|Thread)' | head -n 150 || true
         exit 1
     fi
+}
+
+# Sends the X server's first key through XTEST, before any client connects. The first key moves
+# the server's keyboard to the XTEST device, which tells every client that the keyboard changed:
+# the window manager then lets go of its key bindings and takes them again, and a key that
+# arrives meanwhile goes to the focused window instead (a test's first Alt+F4 was lost so).
+# xdotool has the key handled before it ends (closing its display waits for the server).
+e2e_first_key() {
+    xdotool key shift
 }
 
 # Starts a private X server with a screen of SIZE (WIDTHxHEIGHT, 1280x800 unless given) and a
@@ -144,6 +157,7 @@ e2e_start_display() {
     e2e_wait_until "the X server to start" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
+    e2e_first_key
     openbox >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     trap e2e_stop EXIT

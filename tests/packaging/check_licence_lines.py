@@ -25,6 +25,9 @@ EXEMPT = (
     # A Debian changelog has no comments; the copyright file states the licence in its fields.
     "packaging/changelog.in",
     "packaging/copyright",
+    # Wayland protocol descriptions kept as their authors publish them, under their own licence
+    # (named in the copyright file).
+    "platform/clipboard/protocols/*.xml",
     # JSON has no comments; the screens the offscreen platform reads in the widget tests.
     "tests/support/screens/*.json",
 )
