@@ -156,8 +156,9 @@ pick_shot() {
     local left=$((fx < mx ? fx : mx)) top=$((fy < my ? fy : my))
     local right=$((fx + fw > mx + mw ? fx + fw : mx + mw))
     local bottom=$((fy + fh > my + mh ? fy + fh : my + mh))
-    import -window root -crop "$((right - left + 8))x$((bottom - top + 8))+$((left - 4))+$((top - 4))" \
-        +repage "$output"
+    left=$((left < 4 ? 0 : left - 4)) top=$((top < 4 ? 0 : top - 4))
+    import -window root -crop "$((right - left + 4))x$((bottom - top + 4))+$left+$top" +repage \
+        "$output"
     xdotool key Escape
     kill "$app"
     wait "$app" 2>/dev/null || true

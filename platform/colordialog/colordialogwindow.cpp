@@ -77,9 +77,9 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
     ConnectParts();
 
     setTabOrder(basic_, custom_);
-    setTabOrder(custom_, pickButton_);
-    setTabOrder(pickButton_, defineButton_);
-    setTabOrder(defineButton_, okButton_);
+    setTabOrder(custom_, defineButton_);
+    setTabOrder(defineButton_, pickButton_);
+    setTabOrder(pickButton_, okButton_);
     setTabOrder(okButton_, cancelButton_);
     setTabOrder(cancelButton_, field_);
     setTabOrder(field_, bar_);
@@ -147,9 +147,9 @@ void ColorDialogWindow::BuildBasicPart() {
     part->addWidget(MakeLabel(QStringLiteral("사용자 지정 색(&U)"), custom_, this));
     part->addWidget(custom_);
     part->addStretch();
+    part->addWidget(defineButton_);
     part->addWidget(pickButton_);
     part->addWidget(pickMessage_);
-    part->addWidget(defineButton_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);

@@ -199,19 +199,19 @@ class ScreenPickDialogTest : public QObject {
         QCOMPARE(w.button->toolTip(), QStringLiteral("없음"));
     }
 
-    void tabReachesTheButtonAfterTheCustomColours() {
+    void tabReachesTheButtonBetweenTheCustomPartsAndOk() {
         Window w;
         QVERIFY(w.Ready());
-        auto* custom = w.window->findChild<SwatchGrid*>(QStringLiteral("customColors"));
         auto* define =
             w.window->findChild<QPushButton*>(QStringLiteral("defineCustomColorsButton"));
-        custom->setFocus();
-        QTest::keyClick(custom, Qt::Key_Tab);
+        auto* ok = w.window->findChild<QPushButton*>(QStringLiteral("okButton"));
+        define->setFocus();
+        QTest::keyClick(define, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.button);
         QTest::keyClick(w.button, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), define);
+        QCOMPARE(QApplication::focusWidget(), ok);
         // Space on the focused button starts a pick.
-        QTest::keyClick(define, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(ok, Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(w.button, Qt::Key_Space);
         QCOMPARE(w.picker->record->starts, 1);
     }
