@@ -102,7 +102,7 @@ void PortalScreenPicker::Probe() {
         QLatin1String(kPortalService), QLatin1String(kPortalPath),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QLatin1String(kScreenshotInterface) << QStringLiteral("version");
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get, waits_.replyMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get, waits_.probeMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *w;

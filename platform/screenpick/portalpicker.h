@@ -15,9 +15,11 @@
 
 namespace screenpick {
 
-// How long the portal is waited for: its reply to each call, and the user's pick on the
-// desktop's own picker after it has taken the call.
+// How long the portal is waited for: the answer to whether it can pick, which may have to start
+// it and its back ends first (the bus gives up on a start after 25 s); its reply to a pick; and
+// the user's pick on the desktop's own picker after it has taken the call.
 struct PortalWaits {
+    int probeMs = 30000;
     int replyMs = 10000;
     int pickMs = 60000;
 };

@@ -13,7 +13,7 @@ readonly compositor=$1
 wc_start "$compositor"
 case $compositor in
     kwin)
-        desktop=KDE
+        desktop=KDE portals=(kde)
         # In the bottom-right corner, away from the program's windows: 1180-1239, 700-759.
         readonly click_x=1200 click_y=730
         wc_x11_run /usr/bin/python3 "$WC_TESTS_DIR/colour_bands.py" 1180 700 60 60:123456 \
@@ -21,7 +21,8 @@ case $compositor in
         e2e_wait_until "the band of a known colour to be drawn" grep -q ready "$WC_RUN/bands.out"
         ;;
     sway)
-        desktop=sway
+        # The wlroots back end takes the screenshots and picks; GTK's asks the user's leave.
+        desktop=sway portals=(wlr gtk)
         # The background, in the bottom-right corner of the 1024x768 output, away from the
         # program's windows, which float in its middle.
         readonly click_x=1000 click_y=740
@@ -37,9 +38,17 @@ case $compositor in
         ;;
 esac
 # The portal starts on the session bus when the program first asks for it, with the bus's
-# environment: the compositor's display, and which desktop's back end to take.
+# environment: the compositor's display, which desktop's back ends to take, and those alone,
+# since the portal starts every back end it knows of before it answers, and another desktop's
+# may take the bus's 25 s to fail.
+mkdir "$WC_RUN/portals"
+for portal in "${portals[@]}"; do
+    cp "/usr/share/xdg-desktop-portal/portals/$portal.portal" "$WC_RUN/portals/"
+done
+chmod -R a+rX "$WC_RUN/portals"
 wc_run dbus-update-activation-environment "WAYLAND_DISPLAY=$WC_SOCKET" \
-    "XDG_CURRENT_DESKTOP=$desktop" QT_QPA_PLATFORM=wayland
+    "XDG_CURRENT_DESKTOP=$desktop" "XDG_DESKTOP_PORTAL_DIR=$WC_RUN/portals" \
+    QT_QPA_PLATFORM=wayland
 # The calls to KWin's colour picker and the portal's answers, as the bus routes them.
 wc_run dbus-monitor --session "type='method_call',interface='org.kde.kwin.ColorPicker'" \
     "type='signal',interface='org.freedesktop.portal.Request',member='Response'" \
@@ -81,8 +90,11 @@ press_until_picking() {
 
 # Starts pick PICK and waits until the compositor's picker has the pointer and the keyboard. KWin
 # handles its calls in order: once it has answered one of ours after the portal's, its picker
-# runs.
+# runs. The first pick waits for the portal's start too, which on two cores now and then waits
+# the bus's 25 s for a back end, as the program's question does.
 start_pick() {
+    local E2E_WAIT_SECONDS=$E2E_WAIT_SECONDS
+    [ "$1" -gt 1 ] || E2E_WAIT_SECONDS=$((E2E_WAIT_SECONDS + 30))
     e2e_wait_until "the compositor's picker to take over" press_until_picking "$1"
     if [ "$compositor" = kwin ]; then
         wc_run dbus-send --session --print-reply --dest=org.kde.KWin /ColorPicker \

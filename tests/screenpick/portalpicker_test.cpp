@@ -27,7 +27,7 @@ Q_DECLARE_METATYPE(State)
 namespace {
 
 // Short enough to keep the tests quick, long enough for a loaded machine's answers.
-constexpr PortalWaits kWaits{1000, 1000};
+constexpr PortalWaits kWaits{1000, 1000, 1000};
 // Far above either wait: reaching it means the awaited signal never came.
 constexpr int kSignalWaitMs = 10000;
 
