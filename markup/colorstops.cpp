@@ -65,6 +65,21 @@ int LeastSteps(int mostSteps) {
     return std::min(mostSteps, 2);
 }
 
+// The colours a segment from `from` to `to` shows at `steps` steps, one each, in order.
+std::vector<TColor> StepColors(TColor from, TColor to, int steps) {
+    return GradientColors(steps, from, to, steps);
+}
+
+// Gives the colours of `run` equal bands of the `count` cells of `colors` from `first` on, in
+// order, as the two-colour gradient gives its bands: cell c of them takes colour c * size / count.
+void EqualBands(const std::vector<TColor>& run, int first, int count, std::vector<TColor>& colors) {
+    const long long size = static_cast<long long>(run.size());
+    for (int cell = 0; cell < count; ++cell) {
+        colors[static_cast<std::size_t>(first + cell)] =
+            run[static_cast<std::size_t>(cell * size / count)];
+    }
+}
+
 }  // namespace
 
 std::vector<int> StopCells(int cells, int stops) {
@@ -105,35 +120,25 @@ std::vector<int> SegmentSteps(int cells, const std::vector<TColor>& stops, int s
         return {};
     }
     const std::vector<int> most = SegmentMaxSteps(cells, stops);
+    const std::vector<int> at = StopCells(cells, static_cast<int>(stops.size()));
     std::vector<int> shares(most.size());
     std::transform(most.begin(), most.end(), shares.begin(), LeastSteps);
-    const int fewest = TotalSteps(shares);
-    const int wanted = std::clamp(steps, fewest, TotalSteps(most));
-
-    // The steps beyond the fewest go to the segments in proportion to their room for more.
-    const long long extra = wanted - fewest;
-    long long room = 0;
-    for (std::size_t i = 0; i < most.size(); ++i) {
-        room += most[i] - shares[i];
-    }
-    if (extra == 0) {
-        return shares;
-    }
-    std::vector<long long> remainders(most.size());
-    long long given = 0;
-    for (std::size_t i = 0; i < most.size(); ++i) {
-        const long long weighted = extra * (most[i] - shares[i]);
-        shares[i] += static_cast<int>(weighted / room);
-        remainders[i] = weighted % room;
-        given += weighted / room;
-    }
-    std::vector<std::size_t> order(most.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&remainders](std::size_t a, std::size_t b) {
-        return remainders[a] > remainders[b];
-    });
-    for (std::size_t i = 0; given < extra; ++i, ++given) {
-        ++shares[order[i]];
+    const int wanted = std::clamp(steps, TotalSteps(shares), TotalSteps(most));
+    for (int total = TotalSteps(shares); total < wanted; ++total) {
+        // The segment with the fewest steps beyond its first for its cells: a / b < c / d as
+        // a * d < c * b, the spans being positive.
+        std::size_t next = most.size();
+        for (std::size_t i = 0; i < most.size(); ++i) {
+            if (shares[i] == most[i]) {
+                continue;
+            }
+            const long long span = at[i + 1] - at[i];
+            if (next == most.size() ||
+                (shares[i] - 1LL) * (at[next + 1] - at[next]) < (shares[next] - 1LL) * span) {
+                next = i;
+            }
+        }
+        ++shares[next];
     }
     return shares;
 }
@@ -144,12 +149,37 @@ std::vector<TColor> GradientColors(int cells, const std::vector<TColor>& stops, 
         return NearestStopColors(cells, stops);
     }
     const std::vector<int> at = StopCells(cells, static_cast<int>(stops.size()));
+    const std::vector<int> most = SegmentMaxSteps(cells, stops);
     const std::vector<int> shares = SegmentSteps(cells, stops, steps);
+    const auto full = [&](std::size_t i) { return shares[i] == most[i]; };
     std::vector<TColor> colors(static_cast<std::size_t>(cells));
-    for (std::size_t i = 0; i < shares.size(); ++i) {
-        const std::vector<TColor> segment =
-            GradientColors(at[i + 1] - at[i] + 1, stops[i], stops[i + 1], shares[i]);
-        std::copy(segment.begin(), segment.end(), colors.begin() + at[i]);
+    for (std::size_t i = 0; i < shares.size();) {
+        if (full(i)) {
+            const std::vector<TColor> segment =
+                GradientColors(at[i + 1] - at[i] + 1, stops[i], stops[i + 1], shares[i]);
+            std::copy(segment.begin(), segment.end(), colors.begin() + at[i]);
+            ++i;
+            continue;
+        }
+        // A run of segments that can show more, from stop i to stop `end`.
+        std::vector<TColor> run = StepColors(stops[i], stops[i + 1], shares[i]);
+        std::size_t end = i + 1;
+        for (; end < shares.size() && !full(end); ++end) {
+            const std::vector<TColor> more = StepColors(stops[end], stops[end + 1], shares[end]);
+            run.insert(run.end(), more.begin() + 1, more.end());
+        }
+        // The cells between the full segments beside the run, which show its end stops already.
+        const bool fullBefore = i > 0;
+        const bool fullAfter = end < shares.size();
+        const int first = at[i] + (fullBefore ? 1 : 0);
+        const int last = at[end] - (fullAfter ? 1 : 0);
+        if (run.size() >
+            static_cast<std::size_t>(fullBefore) + static_cast<std::size_t>(fullAfter)) {
+            run.erase(run.end() - (fullAfter ? 1 : 0), run.end());
+            run.erase(run.begin(), run.begin() + (fullBefore ? 1 : 0));
+        }
+        EqualBands(run, first, last - first + 1, colors);
+        i = end;
     }
     return colors;
 }

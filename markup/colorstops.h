@@ -8,23 +8,33 @@
 
 // The stops are evenly spaced along the gradient's cells: with n cells and k + 1 stops, stop i
 // sits at cell round(i * (n - 1) / k). Between neighbouring stops lies a segment, the two-colour
-// gradient over the cells from one stop's cell to the next one's, both included: neighbouring
-// segments share the cell of their stop, and its colour. A middle stop's band is therefore the
-// last band of one segment and the first of the next: with few steps it is about twice as wide
-// as the bands between the stops and as the end stops' bands (six steps of six stops over 128
-// cells: 13, 26, 25, 26, 25 and 13 cells). Equal stripes would move the stops off their even
-// places, and every stop's colour is kept exactly at its cell.
+// gradient from one stop's colour to the next one's.
 //
 // Steps count the distinct colours along the whole gradient, which are its tags: a segment of
-// s steps adds s - 1 to the count, as its first band is the last of the segment before.
-// - The most steps give each segment its MaxGradientSteps: neighbouring cells are then never
-//   more than one channel text apart in a segment whose cells outnumber its channel texts, and
-//   in a shorter one never more than its distance shared out over its cells.
-// - The fewest steps show every stop once: one band for each stop, neighbouring stops that look
-//   the same (on the channel grid) counted once.
-// - Steps in between are shared out among the segments beyond their two stops in proportion to
-//   the further steps each can show (its MaxGradientSteps - 2), by the largest remainder, an
-//   earlier segment first on a tie.
+// s steps adds s - 1 to the count, as its first colour is the last of the segment before.
+// - The most steps give each segment its MaxGradientSteps over the cells from its stop's cell to
+//   the next one's, both included: neighbouring cells are then never more than one channel text
+//   apart in a segment whose cells outnumber its channel texts, and in a shorter one never more
+//   than its distance shared out over its cells.
+// - The fewest steps show every stop once: one colour for each stop, neighbouring stops that
+//   look the same (on the channel grid) counted once.
+// - Steps in between go to the segments one at a time, each to the segment with the fewest steps
+//   for its cells (its steps beyond the first over the cells between its stops), an earlier one
+//   on a tie, as long as it can show more: the segments' colours then stand in proportion to
+//   their cells, and each stop comes near its even place.
+//
+// Where the colours go: a segment that shows all the steps it can (a full one: at the most steps
+// every segment; at fewer, a segment between stops that look the same, or one whose stops are too
+// near to show more) keeps its own cells, from its stop's cell to the next one's, in bands of
+// equal width, one for each of its colours: it can take no more colours, and equal bands for
+// all would squeeze it off its part of the line. The others, each run of neighbouring segments
+// that can show more, give every colour of the run an equal band of the cells between the full
+// ones (the difference at most one cell, as the two-colour gradient shares its cells), their
+// stops included; a stop beside a full segment is shown by that segment's band, unless the run
+// would have no colour left. So at few steps every colour takes an equal share of the line,
+// through any number of stops (six steps of six stops over 128 cells: 22, 21, 21, 22, 21 and 21
+// cells), and at the most steps each segment keeps its own bands. Every step is a colour of its
+// own, one tag: no two bands of the same colour are apart.
 //
 // With fewer cells than stops there is no room for every stop: each cell takes the stop nearest
 // to its place along the gradient (the first and the last cell the end stops) and steps change

@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Hunts flaky tests: runs the end-to-end and widget tests of a build again and again, optionally
-# on a few cores and under CPU load, and prints every failure with its output.
+# Hunts flaky tests: runs the tests of a build again and again, by default the whole run of the
+# test command's release stage (every label, as many at a time as there are cores, the same
+# timeout: scripts/releasetests.sh), optionally on a few cores and under CPU load, and prints
+# every failure with its output.
 #
-#   scripts/flake.sh [-n RUNS] [-c CORES] [-l none|build] [-L LABELS] [-R REGEX] [BUILD_DIR]
+#   scripts/flake.sh [-n RUNS] [-c CORES] [-l none|build] [-i] [-L LABELS] [-R REGEX] [BUILD_DIR]
 #
 #   -n RUNS   how many times (10)
-#   -c CORES  run on the first CORES cores only (taskset), the load too; all cores when unset
+#   -c CORES  run on these cores only (taskset), the load too: a count takes the first ones
+#             ("2" is cores 0 and 1), a list names them ("6,7" or "6-7"); all cores when unset
 #   -l build  load those cores meanwhile with a parallel build of the tree, cleaned and rebuilt
 #             over and over in build/flake-load; none (the default) runs without load
-#   -L LABELS the CTest labels to run, a regular expression ('e2e|widget')
+#   -i        each run in mount and network namespaces of its own, with a private /tmp, so that
+#             no other test run on the machine meets its X displays, sockets or files
+#   -L LABELS only the tests of these CTest labels, a regular expression ('e2e|widget')
 #   -R REGEX  only the tests whose names match
 #   BUILD_DIR the build to test (build/release)
+#
+# The log of every run is kept in BUILD_DIR/flake/<start time>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/releasetests.sh
 
-runs=10 cores="" load=none labels='e2e|widget' regex=""
-while getopts "n:c:l:L:R:" option; do
+runs=10 cores="" load=none isolate="" labels="" regex=""
+while getopts "n:c:l:iL:R:" option; do
     case $option in
         n) runs=$OPTARG ;;
         c) cores=$OPTARG ;;
         l) load=$OPTARG ;;
+        i) isolate=1 ;;
         L) labels=$OPTARG ;;
         R) regex=$OPTARG ;;
         *) sed -n '2,/^set /p' "$0" | sed '$d'; exit 2 ;;
@@ -32,11 +41,22 @@ build=${1:-build/release}
 
 pin=()
 if [ -n "$cores" ]; then
-    pin=(taskset -c "0-$((cores - 1))")
+    [[ $cores =~ ^[0-9]+$ ]] && cores="0-$((cores - 1))"
+    pin=(taskset -c "$cores")
 fi
-used_cores=${cores:-$(nproc)}
+# What the test command sees on these cores: its nproc, and so its -j.
+used_cores=$("${pin[@]}" nproc)
 
-logs=$(mktemp -d)
+# Each run in namespaces of its own: a private /tmp (X's sockets and locks, the tests' files)
+# and a network of its own (X's abstract sockets), with its loopback up.
+isolation=()
+if [ -n "$isolate" ]; then
+    isolation=(unshare --mount --net --fork bash -c
+        'mount -t tmpfs tmpfs /tmp && ip link set lo up && exec "$@"' isolated)
+fi
+
+logs="$build/flake/$(date +%Y%m%d-%H%M%S)"
+mkdir -p "$logs"
 load_pid=""
 stop_load() {
     if [ -n "$load_pid" ]; then
@@ -44,7 +64,7 @@ stop_load() {
         wait "$load_pid" 2>/dev/null || true
     fi
 }
-trap 'stop_load; rm -rf "$logs"' EXIT
+trap stop_load EXIT
 
 case $load in
     none) ;;
@@ -61,26 +81,40 @@ case $load in
     *) echo "unknown load: $load"; exit 2 ;;
 esac
 
-selection=(-L "$labels")
+selection=()
+[ -n "$labels" ] && selection+=(-L "$labels")
 [ -n "$regex" ] && selection+=(-R "$regex")
-echo "flake hunt: $runs runs of the tests labelled '$labels'${regex:+ matching '$regex'} in $build," \
-    "on $used_cores cores, load: $load"
+echo "flake hunt: $runs runs of ${labels:+the tests labelled '$labels' of }the release stage's" \
+    "test run${regex:+ (tests matching '$regex')} in $build, on $used_cores cores" \
+    "${cores:+($cores) }${isolate:+in namespaces of their own, }load: $load; logs in $logs"
 
-failed_runs=0 failures=0 times=()
+# The output of each test that did not pass, as ctest printed it, and ctest's closing lines.
+failure_outputs() {
+    awk '
+        /^ +Start +[0-9]+: / || /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { shown = 0 }
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ { shown = 1 }
+        /^[0-9]+% tests passed/ { shown = 1 }
+        shown' "$1" | sed 's/ \.\.\.\.*/ .../'
+}
+
+failed_runs=0 failures=0 times=() failed_tests=()
 for run in $(seq "$runs"); do
     log="$logs/run-$run.log"
     start=$SECONDS
     status=0
-    "${pin[@]}" ctest --test-dir "$build" "${selection[@]}" -j "$used_cores" --output-on-failure \
-        >"$log" 2>&1 || status=$?
+    "${pin[@]}" "${isolation[@]}" bash -c "source scripts/releasetests.sh; release_tests \"\$@\"" \
+        release "$build" "$used_cores" "${selection[@]}" --output-on-failure >"$log" 2>&1 ||
+        status=$?
     times+=($((SECONDS - start)))
     failed=$(sed -n '/The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$log")
     if [ "$status" -ne 0 ] || [ -n "$failed" ]; then
         failed_runs=$((failed_runs + 1))
-        failures=$((failures + $(grep -c . <<<"$failed")))
-        echo "run $run: FAILED ($(xargs <<<"$failed")) after ${times[-1]} s"
-        # The output of each failed test, as ctest printed it.
-        sed 's/^/    /' "$log"
+        failures=$((failures + $(grep -c . <<<"$failed" || true)))
+        [ -n "$failed" ] && failed_tests+=($failed)
+        echo "run $run: FAILED ($(if [ -n "$failed" ]; then xargs <<<"$failed"; else
+            echo "ctest status $status"; fi)) after ${times[-1]} s"
+        failure_outputs "$log" | sed 's/^/    /'
+
     else
         echo "run $run: passed in ${times[-1]} s"
     fi
@@ -92,4 +126,8 @@ sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 echo "flake hunt: $runs runs on $used_cores cores, load: $load; failed runs: $failed_runs," \
     "failed tests: $failures; time per run: min ${sorted[0]} s, mean $((total / runs)) s," \
     "max ${sorted[-1]} s"
+if [ "${#failed_tests[@]}" -gt 0 ]; then
+    echo "failures by test: $(printf '%s\n' "${failed_tests[@]}" | sort | uniq -c |
+        awk '{printf "%s%s %d", sep, $2, $1; sep = ", "}')"
+fi
 [ "$failed_runs" -eq 0 ]

@@ -5,6 +5,7 @@
 # and bounded fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/releasetests.sh
 scripts/install-deps.sh test
 
 jobs=$(nproc)
@@ -13,7 +14,7 @@ export CTEST_OUTPUT_ON_FAILURE=1
 echo "== build and test"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHATCOLOR_WERROR=ON
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs" --timeout 600
+release_tests build/release "$jobs"
 
 echo "== sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCHATCOLOR_WERROR=ON \

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "settings/nameindex.h"
+
 namespace settings {
 
 template <class Entry>
@@ -67,17 +69,20 @@ class EditedList {
                 merged.push_back(*change->second);
             }
         }
+        NameIndex<Entry> storedNames(stored);
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            storedNames.Add(i);
+        }
         for (const Entry& entry : entries_) {
-            const bool ours = changes_.contains(entry.name);
-            const bool stays = std::any_of(stored.begin(), stored.end(), [&entry](const Entry& e) {
-                return e.name == entry.name;
-            });
-            if (ours && !stays) {
+            if (changes_.contains(entry.name) && !storedNames.Contains(entry.name)) {
                 merged.push_back(entry);
             }
         }
         return merged;
     }
+
+    // The list as the file holds it now, with this run's changes on top, still to be saved.
+    void Refresh(const std::vector<Entry>& stored) { entries_ = MergedWith(stored); }
 
     // The list as read or saved: nothing changed yet.
     void Reset(std::vector<Entry> entries) {

@@ -39,7 +39,17 @@ constexpr std::array<std::string_view, 25> kBlanks = {
     "\xE3\x80\x80",
 };
 
+// Every blank starts with one of these bytes.
+bool MayStartABlank(char byte) {
+    const auto lead = static_cast<unsigned char>(byte);
+    return lead == ' ' || (lead >= '\t' && lead <= '\r') || lead == 0xC2 || lead == 0xE1 ||
+           lead == 0xE2 || lead == 0xE3;
+}
+
 bool DropBlankAtStart(std::string_view& text) {
+    if (text.empty() || !MayStartABlank(text.front())) {
+        return false;
+    }
     for (const std::string_view blank : kBlanks) {
         if (text.starts_with(blank)) {
             text.remove_prefix(blank.size());
@@ -50,6 +60,11 @@ bool DropBlankAtStart(std::string_view& text) {
 }
 
 bool DropBlankAtEnd(std::string_view& text) {
+    // An ASCII byte other than a blank ends no blank.
+    if (text.empty() ||
+        (static_cast<unsigned char>(text.back()) < 0x80 && !MayStartABlank(text.back()))) {
+        return false;
+    }
     for (const std::string_view blank : kBlanks) {
         if (text.ends_with(blank)) {
             text.remove_suffix(blank.size());
@@ -65,28 +80,34 @@ bool IsControl(char32_t character) {
 
 }  // namespace
 
-std::string TrimmedName(std::string_view name) {
+std::string_view TrimmedNameView(std::string_view name) {
     while (DropBlankAtStart(name)) {
     }
     while (DropBlankAtEnd(name)) {
     }
-    return std::string(name);
+    return name;
+}
+
+std::string TrimmedName(std::string_view name) {
+    return std::string(TrimmedNameView(name));
 }
 
 EntryFault NameFault(std::string_view name) {
-    const std::optional<std::vector<char32_t>> characters = CharactersOf(name);
-    if (!characters) {
-        return EntryFault::NameNotText;
-    }
-    for (const char32_t character : *characters) {
-        if (IsControl(character)) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); ++characters) {
+        if (const auto byte = static_cast<unsigned char>(name[at]); byte >= 0x20 && byte < 0x7F) {
+            ++at;
+            continue;
+        }
+        const std::optional<char32_t> character = NextCharacter(name, at);
+        if (!character || IsControl(*character)) {
             return EntryFault::NameNotText;
         }
     }
     if (TrimmedName(name).empty()) {
         return EntryFault::EmptyName;
     }
-    if (characters->size() > static_cast<std::size_t>(kMaxNameLength)) {
+    if (characters > static_cast<std::size_t>(kMaxNameLength)) {
         return EntryFault::LongName;
     }
     return EntryFault::None;
@@ -123,7 +144,10 @@ EntryFault KeptLineFault(const KeptLine& line) {
     if (const EntryFault fault = NameFault(line.name); fault != EntryFault::None) {
         return fault;
     }
-    return line.markup.empty() ? EntryFault::EmptyMarkup : EntryFault::None;
+    if (line.markup.empty()) {
+        return EntryFault::EmptyMarkup;
+    }
+    return line.markup.size() > kMaxKeptLineMarkupBytes ? EntryFault::LongMarkup : EntryFault::None;
 }
 
 int StepsOver(const Preset& preset, int cells) {

@@ -5,6 +5,7 @@
 // names, stops, steps and markup. How they are written is left to settingsformat, which of them
 // the program holds to settingsstore, and asking the user for them to the user interface.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,15 @@ inline constexpr int kMostSteps = 0;
 inline constexpr int kMaxPresetSteps = 1'000'000;
 // The longest name, in characters.
 inline constexpr int kMaxNameLength = 64;
+// The most bytes of code page 949 the main window's field holds (its MaxLength).
+inline constexpr int kMaxLineBytes = 256;
+// The longest tag of one cell: "[charname:" (10), a byte, ";", three channel texts of up to four
+// bytes ("0.75") with a blank between them, "]".
+inline constexpr std::size_t kLongestOneByteTag = 10 + 1 + 1 + 3 * 4 + 2 + 1;
+// The longest markup of a kept line, in bytes: the copy of a full field whose every byte is a
+// cell of its own colour (a two-byte cell makes one tag of two bytes, which is shorter). A longer
+// markup is no line the field gave.
+inline constexpr std::size_t kMaxKeptLineMarkupBytes = kMaxLineBytes * kLongestOneByteTag;
 
 // A gradient to choose again: its stop colours, plain colours ($00BBGGRR), and its steps, a
 // count of colours over the whole selection or kMostSteps.
@@ -48,10 +58,13 @@ enum class EntryFault {
     StopCount,    // fewer than 2 or more than 8 stops
     Steps,        // neither kMostSteps nor 1 .. kMaxPresetSteps
     EmptyMarkup,  // a kept line without markup
+    LongMarkup,   // a kept line of more than kMaxKeptLineMarkupBytes
 };
 
 // The name without the blanks at either end: spaces, tabs, no-break and ideographic spaces.
 std::string TrimmedName(std::string_view name);
+// The same, as the part of `name` it is.
+std::string_view TrimmedNameView(std::string_view name);
 
 // The fault of a name as it stands (untrimmed blanks at its ends count as text).
 EntryFault NameFault(std::string_view name);

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settingsfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace settings {
@@ -73,6 +76,20 @@ void FlushFolder(const std::string& folder) {
     }
 }
 
+// Between the file's name and the six characters mkostemp fills in.
+constexpr std::string_view kTemporaryInfix = ".saving-";
+
+// The name mkostemp made of <prefix>XXXXXX: letters and digits in place of the Xs.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) {
+        return false;
+    }
+    name.remove_prefix(prefix.size());
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
 std::optional<std::string> HomeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
         return std::string(home);
@@ -113,6 +130,13 @@ std::string SettingsError::Message() const {
         case Action::KeepAside:
             sentence = "손상된 설정 파일을 따로 보관할 수 없어 덮어쓰지 않았습니다: " + path;
             break;
+        case Action::Lock:
+            sentence = "다른 프로그램이 설정 파일을 쓰고 있어 저장하지 못했습니다: " + path;
+            break;
+        case Action::NewerFormat:
+            sentence =
+                "설정 파일이 이 프로그램보다 새 버전의 형식이라 덮어쓰지 않았습니다: " + path;
+            break;
     }
     if (error != 0) {
         sentence += " (" + std::generic_category().message(error) + ")";
@@ -145,6 +169,18 @@ std::optional<std::string> SettingsPathFor(const char* xdgConfigHome, const char
 std::optional<std::string> UserSettingsPath() {
     const std::optional<std::string> home = HomeFolder();
     return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), home ? home->c_str() : nullptr);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kNano = 1'000'000'000;
+    return FileStamp{static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino), status.st_size,
+                     status.st_mtim.tv_sec * kNano + status.st_mtim.tv_nsec,
+                     status.st_ctim.tv_sec * kNano + status.st_ctim.tv_nsec};
 }
 
 FileRead ReadWholeFile(const std::string& path) {
@@ -212,7 +248,7 @@ std::optional<SettingsError> MakeFolderOf(const std::string& path) {
 
 std::optional<SettingsError> WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string target = ResolvedPath(path);
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = target + std::string(kTemporaryInfix) + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return ErrorOf(SettingsError::Action::Write, path);
@@ -224,6 +260,28 @@ std::optional<SettingsError> WriteFileAtomically(const std::string& path, std::s
     }
     FlushFolder(FolderOf(target));
     return std::nullopt;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::string target = ResolvedPath(path);
+    const std::string folder = FolderOf(target);
+    const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(kTemporaryInfix);
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (!IsTemporaryName(name, prefix)) {
+            continue;
+        }
+        const std::string leftover = folder + '/' + std::string(name);
+        struct stat status {};
+        if (lstat(leftover.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            unlink(leftover.c_str());
+        }
+    }
+    closedir(entries);
 }
 
 KeptAside KeepAside(const std::string& path, std::string_view bytes) {
@@ -247,12 +305,30 @@ KeptAside KeepAside(const std::string& path, std::string_view bytes) {
     return {base, ErrorOf(SettingsError::Action::KeepAside, base, EEXIST)};
 }
 
-FileLock::FileLock(const std::string& path)
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds patience)
     : fd_(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0) {
-        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+    if (fd_ < 0) {
+        return;
     }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto pause = std::chrono::milliseconds(1);
+    int error = 0;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            // Busy for too long, or locks that do not work here.
+            state_ = error == EWOULDBLOCK ? State::Busy : State::Unlocked;
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(2 * pause, std::chrono::milliseconds(20));
+    }
+    state_ = State::Held;
 }
 
 FileLock::~FileLock() {

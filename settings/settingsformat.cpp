@@ -2,12 +2,13 @@
 #include "settings/settingsformat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
-#include <map>
 #include <utility>
 
 #include "codepage/codepage.h"
+#include "settings/nameindex.h"
 #include "settings/utf8.h"
 
 namespace settings {
@@ -22,6 +23,12 @@ constexpr std::string_view kHeader =
     "# [preset]: name, stops (2 to 8 colours #RRGGBB), steps (most, or a count of colours).\n"
     "# [line]: name, markup (the line's chat markup; \\\\ is a backslash, \\xHH a byte of\n"
     "# code page 949). [end] closes the file.\n";
+
+// Every byte below $80 of the code page is the same byte in UTF-8.
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -125,18 +132,71 @@ std::optional<std::vector<TColor>> StopsFromText(std::string_view text) {
 
 enum class Section { None, Preset, Line, Unknown };
 
+// The keys an entry may hold, each at most once.
+enum class Key { Name, Stops, Steps, Markup, Unknown };
+
+constexpr int kKeys = 4;
+
+Key KeyOf(std::string_view key, Section section) {
+    if (key == "name") {
+        return Key::Name;
+    }
+    if (section == Section::Preset) {
+        return key == "stops" ? Key::Stops : key == "steps" ? Key::Steps : Key::Unknown;
+    }
+    return key == "markup" ? Key::Markup : Key::Unknown;
+}
+
+// The value of a key as the file holds it, trimmed.
 struct Field {
-    std::string value;
+    std::string_view value;
     int line = 0;
+    bool given = false;
 };
 
-// Reads the file line by line into entries, noting what it cannot take.
+// The markup's text escapes each byte in at most four characters ("\xHH").
+constexpr std::size_t kMaxMarkupTextBytes = 4 * kMaxKeptLineMarkupBytes;
+
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// "chatcolor-settings N" with N a number above 1, written without leading zeros.
+bool NamesANewerFormat(std::string_view line) {
+    if (!line.starts_with(kFormatName) || line.size() < kFormatName.size() + 2 ||
+        line[kFormatName.size()] != ' ') {
+        return false;
+    }
+    const std::string_view number = line.substr(kFormatName.size() + 1);
+    if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    return number.front() != '0' && number != "1";
+}
+
+// Reads the file line by line into entries, noting what it cannot take. Each line is looked at
+// once and each entry's name once, so that reading grows with the file and no faster.
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : rest_(bytes) {
+    explicit Reader(std::string_view bytes)
+        : rest_(bytes),
+          presetNames_(parsed_.content.presets),
+          lineNames_(parsed_.content.keptLines) {
         if (rest_.starts_with(kByteOrderMark)) {
             rest_.remove_prefix(kByteOrderMark.size());
         }
+        // Room for as many entries as there are section lines, so that the lists never move.
+        const std::size_t presets = Occurrences(rest_, "[preset]");
+        const std::size_t lines = Occurrences(rest_, "[line]");
+        parsed_.content.presets.reserve(presets);
+        parsed_.content.keptLines.reserve(lines);
+        presetNames_.Reserve(presets);
+        lineNames_.Reserve(lines);
     }
 
     ParsedSettings Read() && {
@@ -183,11 +243,12 @@ class Reader {
             return;
         }
         if (!formatSeen_) {
-            if (line != kFormatLine) {
+            formatSeen_ = true;
+            parsed_.newerFormat = NamesANewerFormat(line);
+            if (line != kFormatLine && !parsed_.newerFormat) {
                 Problem(lineNumber_, "not a settings file of this format");
                 rejected_ = true;
             }
-            formatSeen_ = true;
             return;
         }
         if (ended_) {
@@ -212,7 +273,10 @@ class Reader {
             ended_ = true;
         } else {
             section_ = Section::Unknown;
-            Problem(lineNumber_, "an unknown section");
+            // A later version's own sections are what this version does not know of it.
+            if (!parsed_.newerFormat) {
+                Problem(lineNumber_, "an unknown section");
+            }
         }
     }
 
@@ -224,26 +288,29 @@ class Reader {
         if (section_ == Section::Unknown) {
             return;
         }
-        const bool known = section_ == Section::Preset
-                               ? key == "name" || key == "stops" || key == "steps"
-                               : key == "name" || key == "markup";
-        if (!known) {
-            Problem(lineNumber_, "an unknown key");
+        const Key known = KeyOf(key, section_);
+        if (known == Key::Unknown) {
+            if (!parsed_.newerFormat) {
+                Problem(lineNumber_, "an unknown key");
+            }
             return;
         }
-        if (!fields_.emplace(std::string(key), Field{std::string(value), lineNumber_}).second) {
+        Field& field = fields_[static_cast<std::size_t>(known)];
+        if (field.given) {
             Problem(lineNumber_, "a key given twice");
             entryBroken_ = true;
+            return;
         }
+        field = {value, lineNumber_, true};
     }
 
-    const Field* Take(std::string_view key) {
-        const auto found = fields_.find(key);
-        if (found == fields_.end()) {
-            Problem(entryLine_, "an entry without its " + std::string(key));
+    const Field* Take(Key key, std::string_view missing) {
+        const Field& field = fields_[static_cast<std::size_t>(key)];
+        if (!field.given) {
+            Problem(entryLine_, missing);
             return nullptr;
         }
-        return &found->second;
+        return &field;
     }
 
     void FinishEntry() {
@@ -252,39 +319,44 @@ class Reader {
         } else if (section_ == Section::Line) {
             FinishKeptLine();
         }
-        fields_.clear();
+        fields_ = {};
         entryBroken_ = false;
         section_ = Section::None;
     }
 
     void FinishPreset() {
-        const Field* name = Take("name");
-        const Field* stops = Take("stops");
-        const Field* steps = Take("steps");
+        const Field* name = Take(Key::Name, "an entry without its name");
+        const Field* stops = Take(Key::Stops, "an entry without its stops");
+        const Field* steps = Take(Key::Steps, "an entry without its steps");
         if (entryBroken_ || !name || !stops || !steps) {
             return;
         }
         Preset preset;
-        preset.name = TrimmedName(name->value);
         const std::optional<std::vector<TColor>> stopColors = StopsFromText(stops->value);
         const std::optional<int> stepsValue = StepsFromText(steps->value);
         if (!stopColors || !stepsValue) {
             Problem(!stopColors ? stops->line : steps->line, "a value that does not read");
             return;
         }
+        preset.name = TrimmedNameView(name->value);
         preset.stops = *stopColors;
         preset.steps = *stepsValue;
         if (PresetFault(preset) != EntryFault::None) {
             Problem(entryLine_, "a preset that cannot be stored");
             return;
         }
-        Keep(parsed_.content.presets, std::move(preset));
+        Keep(parsed_.content.presets, presetNames_, std::move(preset));
     }
 
     void FinishKeptLine() {
-        const Field* name = Take("name");
-        const Field* markup = Take("markup");
+        const Field* name = Take(Key::Name, "an entry without its name");
+        const Field* markup = Take(Key::Markup, "an entry without its markup");
         if (entryBroken_ || !name || !markup) {
+            return;
+        }
+        // Too long for any markup the program keeps: not worth unescaping.
+        if (markup->value.size() > kMaxMarkupTextBytes) {
+            Problem(entryLine_, "a kept line that cannot be stored");
             return;
         }
         std::optional<std::string> bytes = UnescapedMarkup(markup->value);
@@ -292,38 +364,40 @@ class Reader {
             Problem(markup->line, "a markup that does not read");
             return;
         }
-        KeptLine line{TrimmedName(name->value), std::move(*bytes)};
+        KeptLine line{std::string(TrimmedNameView(name->value)), std::move(*bytes)};
         if (KeptLineFault(line) != EntryFault::None) {
             Problem(entryLine_, "a kept line that cannot be stored");
             return;
         }
-        Keep(parsed_.content.keptLines, std::move(line));
+        Keep(parsed_.content.keptLines, lineNames_, std::move(line));
     }
 
     template <class Entry>
-    void Keep(std::vector<Entry>& list, Entry entry) {
-        const bool taken = std::any_of(list.begin(), list.end(),
-                                       [&entry](const Entry& e) { return e.name == entry.name; });
-        if (taken) {
-            Problem(entryLine_, "a name given twice: the first entry is kept");
-            return;
-        }
+    void Keep(std::vector<Entry>& list, NameIndex<Entry>& names, Entry entry) {
         list.push_back(std::move(entry));
+        if (!names.Add(list.size() - 1)) {
+            list.pop_back();
+            Problem(entryLine_, "a name given twice: the first entry is kept");
+        }
     }
 
-    void Problem(int line, std::string what) {
-        parsed_.problems.push_back({line, std::move(what)});
+    void Problem(int line, std::string_view what) {
+        if (parsed_.problemCount++ < kMaxNotedProblems) {
+            parsed_.problems.push_back({line, what});
+        }
     }
 
     std::string_view rest_;
     ParsedSettings parsed_;
+    NameIndex<Preset> presetNames_;
+    NameIndex<KeptLine> lineNames_;
     int lineNumber_ = 0;
     bool formatSeen_ = false;
     bool rejected_ = false;
     bool ended_ = false;
     Section section_ = Section::None;
     int entryLine_ = 0;
-    std::map<std::string, Field, std::less<>> fields_;
+    std::array<Field, kKeys> fields_{};
     bool entryBroken_ = false;
 };
 
@@ -358,7 +432,12 @@ std::optional<TColor> ColorFromText(std::string_view text) {
 
 std::string EscapedMarkup(std::string_view markup) {
     std::string text;
-    if (const std::optional<std::string> whole = CharacterText(markup)) {
+    text.reserve(markup.size());
+    if (IsAscii(markup)) {
+        for (const char c : markup) {
+            AppendEscapedAscii(text, static_cast<unsigned char>(c));
+        }
+    } else if (const std::optional<std::string> whole = CharacterText(markup)) {
         // Every byte below $80 of the code page is the same byte in UTF-8.
         for (const char c : *whole) {
             const auto byte = static_cast<unsigned char>(c);
@@ -396,9 +475,15 @@ std::string EscapedMarkup(std::string_view markup) {
 std::optional<std::string> UnescapedMarkup(std::string_view text) {
     std::string bytes;
     std::size_t literalStart = 0;
+    bytes.reserve(text.size());
     const auto takeLiteral = [&](std::size_t end) {
-        const std::optional<std::string> encoded =
-            codepage::EncodeUtf8(text.substr(literalStart, end - literalStart));
+        const std::string_view literal = text.substr(literalStart, end - literalStart);
+        // Plain ASCII is the same bytes in the code page.
+        if (IsAscii(literal)) {
+            bytes += literal;
+            return true;
+        }
+        const std::optional<std::string> encoded = codepage::EncodeUtf8(literal);
         if (encoded) {
             bytes += *encoded;
         }
@@ -439,14 +524,25 @@ std::string FormatSettings(const SettingsContent& content) {
     text += '\n';
     text += kHeader;
     for (const Preset& preset : content.presets) {
-        text += "\n[preset]\nname=" + preset.name + "\nstops=";
+        text += "\n[preset]\nname=";
+        text += preset.name;
+        text += "\nstops=";
         for (std::size_t i = 0; i < preset.stops.size(); ++i) {
-            text += (i == 0 ? "" : " ") + ColorText(preset.stops[i]);
+            if (i > 0) {
+                text += ' ';
+            }
+            text += ColorText(preset.stops[i]);
         }
-        text += "\nsteps=" + StepsText(preset.steps) + '\n';
+        text += "\nsteps=";
+        text += StepsText(preset.steps);
+        text += '\n';
     }
     for (const KeptLine& line : content.keptLines) {
-        text += "\n[line]\nname=" + line.name + "\nmarkup=" + EscapedMarkup(line.markup) + '\n';
+        text += "\n[line]\nname=";
+        text += line.name;
+        text += "\nmarkup=";
+        text += EscapedMarkup(line.markup);
+        text += '\n';
     }
     text += "\n[end]\n";
     return text;

@@ -7,17 +7,10 @@
 #include "settings/builtinpresets.h"
 
 namespace settings {
-namespace {
 
-bool IsBuiltInName(std::string_view name) {
-    const std::vector<Preset>& builtIn = BuiltInPresets();
-    return std::any_of(builtIn.begin(), builtIn.end(),
-                       [name](const Preset& preset) { return preset.name == name; });
+SettingsStore::SettingsStore(std::optional<std::string> path) : path_(std::move(path)) {
+    FindBuiltInNames();
 }
-
-}  // namespace
-
-SettingsStore::SettingsStore(std::optional<std::string> path) : path_(std::move(path)) {}
 
 SettingsStore SettingsStore::ForUser() {
     return SettingsStore(UserSettingsPath());
@@ -27,11 +20,14 @@ LoadReport SettingsStore::Load() {
     LoadReport report;
     presets_.Reset({});
     keptLines_.Reset({});
+    FindBuiltInNames();
     if (!path_) {
         report.state = LoadReport::State::Failed;
         report.error = SettingsError{SettingsError::Action::FindFolder, {}, 0};
         return report;
     }
+    // Taken before the read: a change between the two is read again by the next reload.
+    seen_ = StampOf(*path_);
     FileRead read = ReadWholeFile(*path_);
     if (read.state == FileRead::State::Missing) {
         return report;
@@ -42,10 +38,48 @@ LoadReport SettingsStore::Load() {
         return report;
     }
     ParsedSettings parsed = ParseSettings(read.bytes);
-    report.state = parsed.Damaged() ? LoadReport::State::Damaged : LoadReport::State::Read;
+    report.state = parsed.newerFormat ? LoadReport::State::Newer
+                   : parsed.Damaged() ? LoadReport::State::Damaged
+                                      : LoadReport::State::Read;
     report.problems = std::move(parsed.problems);
+    report.problemCount = parsed.problemCount;
     presets_.Reset(std::move(parsed.content.presets));
     keptLines_.Reset(std::move(parsed.content.keptLines));
+    FindBuiltInNames();
+    return report;
+}
+
+LoadReport SettingsStore::Reload() {
+    LoadReport report;
+    if (!path_) {
+        report.state = LoadReport::State::Failed;
+        report.error = SettingsError{SettingsError::Action::FindFolder, {}, 0};
+        return report;
+    }
+    const std::optional<FileStamp> stamp = StampOf(*path_);
+    if (stamp && stamp == seen_) {
+        report.state = LoadReport::State::Read;
+        return report;
+    }
+    FileRead read = ReadWholeFile(*path_);
+    if (read.state == FileRead::State::Failed) {
+        report.state = LoadReport::State::Failed;
+        report.error = std::move(read.error);
+        return report;
+    }
+    seen_ = stamp;
+    ParsedSettings parsed;
+    if (read.state != FileRead::State::Missing) {
+        parsed = ParseSettings(read.bytes);
+        report.state = parsed.newerFormat ? LoadReport::State::Newer
+                       : parsed.Damaged() ? LoadReport::State::Damaged
+                                          : LoadReport::State::Read;
+        report.problems = std::move(parsed.problems);
+        report.problemCount = parsed.problemCount;
+    }
+    presets_.Refresh(parsed.content.presets);
+    keptLines_.Refresh(parsed.content.keptLines);
+    FindBuiltInNames();
     return report;
 }
 
@@ -61,14 +95,27 @@ SaveReport SettingsStore::Save() {
     if ((report.error = MakeFolderOf(*path_))) {
         return report;
     }
-    const FileLock lock(*path_);
+    const FileLock lock(*path_, lockPatience_);
+    if (lock.Taken() == FileLock::State::Busy) {
+        report.error = SettingsError{SettingsError::Action::Lock, *path_, 0};
+        return report;
+    }
+    if (lock.Taken() == FileLock::State::Held) {
+        RemoveLeftoverTemporaries(*path_);
+    }
     FileRead read = ReadWholeFile(*path_);
     if (read.state == FileRead::State::Failed) {
         // What cannot be read cannot be merged, and writing over it could lose it.
         report.error = std::move(read.error);
         return report;
     }
-    const ParsedSettings stored = ParseSettings(read.bytes);
+    ParsedSettings stored = ParseSettings(read.bytes);
+    if (stored.newerFormat) {
+        report.error = SettingsError{SettingsError::Action::NewerFormat, *path_, 0};
+        report.toldBefore = newerFormatRefusals_++ > 0;
+        return report;
+    }
+    newerFormatRefusals_ = 0;
     if (stored.Damaged()) {
         KeptAside kept = KeepAside(*path_, read.bytes);
         if (kept.error) {
@@ -77,13 +124,19 @@ SaveReport SettingsStore::Save() {
         }
         report.keptAside = std::move(kept.path);
     }
+    // The file's bytes are read: the merge and the new file need the room.
+    std::string().swap(read.bytes);
     SettingsContent merged{presets_.MergedWith(stored.content.presets),
                            keptLines_.MergedWith(stored.content.keptLines)};
+    stored = {};
     if ((report.error = WriteFileAtomically(*path_, FormatSettings(merged)))) {
         return report;
     }
+    // Under the lock no other save came between; without it the next reload reads again.
+    seen_ = lock.Taken() == FileLock::State::Held ? StampOf(*path_) : std::nullopt;
     presets_.Reset(std::move(merged.presets));
     keptLines_.Reset(std::move(merged.keptLines));
+    FindBuiltInNames();
     return report;
 }
 
@@ -91,25 +144,57 @@ bool SettingsStore::HasUnsavedChanges() const {
     return presets_.HasChanges() || keptLines_.HasChanges();
 }
 
+void SettingsStore::FindBuiltInNames() {
+    const std::vector<Preset>& builtIn = BuiltInPresets();
+    const std::vector<Preset>& own = presets_.Entries();
+    ownOfBuiltIn_.assign(builtIn.size(), std::nullopt);
+    builtInNamed_.clear();
+    for (std::size_t i = 0; i < builtIn.size(); ++i) {
+        if (const Preset* found = presets_.Find(builtIn[i].name)) {
+            ownOfBuiltIn_[i] = static_cast<std::size_t>(found - own.data());
+            builtInNamed_.push_back(*ownOfBuiltIn_[i]);
+        }
+    }
+    std::sort(builtInNamed_.begin(), builtInNamed_.end());
+}
+
+std::size_t SettingsStore::PresetCount() const {
+    return BuiltInPresets().size() + presets_.Entries().size() - builtInNamed_.size();
+}
+
+const Preset& SettingsStore::PresetAt(std::size_t index) const {
+    const std::vector<Preset>& builtIn = BuiltInPresets();
+    const std::vector<Preset>& own = presets_.Entries();
+    if (index < builtIn.size()) {
+        return ownOfBuiltIn_[index] ? own[*ownOfBuiltIn_[index]] : builtIn[index];
+    }
+    // The user's presets but those that stand in for a built-in one.
+    std::size_t position = index - builtIn.size();
+    for (const std::size_t skipped : builtInNamed_) {
+        if (skipped <= position) {
+            ++position;
+        }
+    }
+    return own.at(position);
+}
+
 std::vector<Preset> SettingsStore::Presets() const {
     std::vector<Preset> presets;
-    for (const Preset& builtIn : BuiltInPresets()) {
-        const Preset* own = presets_.Find(builtIn.name);
-        presets.push_back(own != nullptr ? *own : builtIn);
-    }
-    for (const Preset& own : presets_.Entries()) {
-        if (!IsBuiltInName(own.name)) {
-            presets.push_back(own);
-        }
+    presets.reserve(PresetCount());
+    for (std::size_t i = 0; i < PresetCount(); ++i) {
+        presets.push_back(PresetAt(i));
     }
     return presets;
 }
 
 std::optional<Preset> SettingsStore::FindPreset(std::string_view name) const {
-    const std::vector<Preset> presets = Presets();
-    const auto found = std::find_if(presets.begin(), presets.end(),
+    if (const Preset* own = presets_.Find(name)) {
+        return *own;
+    }
+    const std::vector<Preset>& builtIn = BuiltInPresets();
+    const auto found = std::find_if(builtIn.begin(), builtIn.end(),
                                     [name](const Preset& preset) { return preset.name == name; });
-    return found == presets.end() ? std::nullopt : std::optional<Preset>(*found);
+    return found == builtIn.end() ? std::nullopt : std::optional<Preset>(*found);
 }
 
 bool SettingsStore::IsUserPreset(std::string_view name) const {
@@ -121,12 +206,15 @@ EntryFault SettingsStore::PutPreset(Preset preset) {
     const EntryFault fault = PresetFault(preset);
     if (fault == EntryFault::None) {
         presets_.Put(std::move(preset));
+        FindBuiltInNames();
     }
     return fault;
 }
 
 bool SettingsStore::DeletePreset(std::string_view name) {
-    return presets_.Remove(TrimmedName(name));
+    const bool deleted = presets_.Remove(TrimmedName(name));
+    FindBuiltInNames();
+    return deleted;
 }
 
 const KeptLine* SettingsStore::FindKeptLine(std::string_view name) const {

@@ -4,18 +4,17 @@
 // Decides what counts as UTF-8 text in the settings: the names and the file's lines. Converting
 // to the code page is left to codepage/.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace settings {
 
-// The characters of well-formed UTF-8 (no overlong forms, no surrogates, nothing past
-// U+10FFFF), or nothing.
-std::optional<std::vector<char32_t>> CharactersOf(std::string_view utf8);
+// The character of well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF)
+// that starts at `at`, which then moves past it; nothing, `at` unmoved, when there is none.
+std::optional<char32_t> NextCharacter(std::string_view utf8, std::size_t& at);
 
-inline bool IsUtf8(std::string_view text) {
-    return CharactersOf(text).has_value();
-}
+// Whether the text is well-formed UTF-8, without making its characters.
+bool IsUtf8(std::string_view text);
 
 }  // namespace settings

@@ -32,6 +32,9 @@ const char* const kInformationText =
 
 const char* const kNotMarkupText = "클립보드에 있는 글은 채팅 마크업이 아닙니다.";
 
+const char* const kClipboardUnreadText =
+    "클립보드를 읽지 못했습니다. 클립보드에 글을 둔 프로그램이 응답하지 않습니다.";
+
 const char* const kUnreadableKeptLineText =
     "보관한 줄을 읽을 수 없습니다. 설정 파일에서 이 줄의 마크업이 손상되었습니다.";
 
@@ -64,17 +67,21 @@ std::string_view WithoutFinalLineBreak(std::string_view text) {
 }
 
 // The clipboard's text, read as paste and drop read their data: through one snapshot, so that an
-// owner that never answers costs one wait. Without plain text, the text of its HTML.
-QString ClipboardText() {
+// owner that never answers costs one wait. Without plain text, the text of its HTML; nothing when
+// the owner kept it back.
+std::optional<QString> ClipboardText() {
     const QMimeData* offered = Clipboard().Data();
     if (!offered) {
-        return {};
+        return QString();
     }
     const field::MimeSnapshot data(*offered);
-    if (data.hasText()) {
-        return data.text();
+    const QString text = data.hasText()   ? data.text()
+                         : data.hasHtml() ? field::TextOfHtml(data.html())
+                                          : QString();
+    if (text.isEmpty() && data.Unanswered()) {
+        return std::nullopt;
     }
-    return data.hasHtml() ? field::TextOfHtml(data.html()) : QString();
+    return text;
 }
 
 QString FromCodePage(std::string_view bytes) {
@@ -192,6 +199,8 @@ void TForm1::N5Click(QObject* /*Sender*/) {
     line.selectionStart = selLength > 0 ? static_cast<std::size_t>(selStart) : 0;
     line.selectionLength = static_cast<std::size_t>(selLength > 0 ? selLength : length);
 
+    // The presets as the file holds them now, other running copies' included.
+    settings_.Reload();
     TGradientDialog dialog(line, ColorBox->Colors(), *ColorDialog, settings_, RichEdit->Color(),
                            RichEdit->font(), this);
     if (!dialog.Execute()) {
@@ -209,7 +218,12 @@ void TForm1::N5Click(QObject* /*Sender*/) {
 void TForm1::N6Click(QObject* /*Sender*/) {
     // The clipboard's text enters as any pasted text does: line breaks as one, characters the
     // code page cannot hold as "?".
-    const QString text = field::ToFieldText(ClipboardText());
+    const std::optional<QString> offered = ClipboardText();
+    if (!offered) {
+        ShowWarningBox(QString::fromUtf8(kClipboardUnreadText));
+        return;
+    }
+    const QString text = field::ToFieldText(*offered);
     const std::optional<std::string> bytes = codepage::Encode(text.toStdU16String());
     const auto runs =
         bytes ? DecodeChatMarkup(WithoutFinalLineBreak(*bytes), TApplication::DecimalSeparator())
@@ -247,6 +261,8 @@ void TForm1::N10Click(QObject* /*Sender*/) {
 }
 
 void TForm1::N11Click(QObject* /*Sender*/) {
+    // The lines as the file holds them now, other running copies' included.
+    settings_.Reload();
     if (settings_.KeptLines().empty()) {
         return;
     }
@@ -266,6 +282,9 @@ void TForm1::PopupMenuPopup(QObject* /*Sender*/) {
     // chosen.
     N5->setEnabled(RichEdit->GetTextLen() > 0);
     N10->setEnabled(RichEdit->GetTextLen() > 0);
+    // A line another running copy kept counts too. A file that cannot be read now leaves the
+    // lists as they were; a save says what failed.
+    settings_.Reload();
     N11->setEnabled(!settings_.KeptLines().empty());
 }
 

@@ -72,5 +72,7 @@ extern TForm1* Form1;
 extern const char* const kInformationText;
 // The message of the markup paste when the clipboard holds no chat markup.
 extern const char* const kNotMarkupText;
+// The message of the markup paste when the program that holds the clipboard did not answer.
+extern const char* const kClipboardUnreadText;
 // The message of putting back a kept line whose markup does not read.
 extern const char* const kUnreadableKeptLineText;

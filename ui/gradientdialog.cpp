@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/gradientdialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "platform/application/focusreturn.h"
 #include "platform/application/qcolorconversion.h"
 #include "platform/application/screenfit.h"
+#include "platform/colorbox/colorboxaccessible.h"
 #include "ui/gradientpreviewaccessible.h"
 
 namespace {
@@ -73,8 +76,10 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
                                  TColor background, const QFont& font, QWidget* parent)
     : QDialog(parent), line_(std::move(line)), colorDialog_(this) {
     gradientpreview::InstallAccessibility();
+    colorbox::InstallAccessibility();
     setupUi(this);
     NameControls(*this);
+    colorbox::MakeAccessible(*PresetBox);
     platform::MakeFixedDialog(this);
     KeepFirstButtonIcons(*ButtonBox);
     ButtonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인(&O)"));
@@ -117,6 +122,13 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
         presets_->ShowNoEntry();
         Update();
     });
+    // Rows come and go, and a new row's widgets show only once the event loop runs.
+    ChoicesWidget->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        if (now && ChoicesWidget->isAncestorOf(now)) {
+            ChoicesArea->ensureWidgetVisible(now);
+        }
+    });
     Update();
 }
 
@@ -137,6 +149,33 @@ void TGradientDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TGradientDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ChoicesWidget && event->type() == QEvent::LayoutRequest) {
+        FitChoicesToScreen();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TGradientDialog::showEvent(QShowEvent* event) {
+    // The screen it goes on is known now.
+    FitChoicesToScreen();
+    QDialog::showEvent(event);
+}
+
+void TGradientDialog::FitChoicesToScreen() {
+    const QSize rows = ChoicesWidget->sizeHint();
+    ChoicesArea->setFixedSize(rows);
+    const int besides = layout()->totalSizeHint().height() - rows.height();
+    const int room = platform::RoomOnScreen(*this).height() - besides;
+    if (room >= rows.height()) {
+        return;
+    }
+    // One row at least, however short the screen.
+    const int height = std::max(room, StartColorBox->sizeHint().height());
+    ChoicesArea->setFixedSize(rows.width() + ChoicesArea->verticalScrollBar()->sizeHint().width(),
+                              height);
 }
 
 std::string_view TGradientDialog::SelectionText() const {

@@ -70,6 +70,8 @@ class TGradientDialog : public QDialog, public Ui::TGradientDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     std::string_view SelectionText() const;
@@ -81,6 +83,9 @@ class TGradientDialog : public QDialog, public Ui::TGradientDialog {
     // within the steps the stops allow.
     void Update(std::optional<int> steps = std::nullopt);
     MarkupFigures FiguresWith(const std::vector<TColor>& gradient) const;
+    // Gives the rows of choices the height they take, or as much as the screen leaves beside
+    // the preview, the figures and the buttons: then they scroll, and follow the focus.
+    void FitChoicesToScreen();
 
     Line line_;
     TColorDialog colorDialog_;

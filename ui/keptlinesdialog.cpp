@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/keptlinesdialog.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPushButton>
 
 #include <algorithm>
@@ -30,25 +32,57 @@ void NameControls(Ui::TKeptLinesDialog& dialog) {
     dialog.CloseButton->setAccessibleName(QStringLiteral("닫기"));
 }
 
-// The line as the field would show it, on one line: its line breaks as blanks. Nothing when its
-// markup does not read.
+// The line as putting it back leaves it in the field (as much as the field holds), on one line:
+// its line breaks as blanks. Nothing when its markup does not read.
 std::optional<TGradientPreview::Runs> PreviewRunsOf(const settings::KeptLine& line,
                                                     char decimalSymbol) {
     const std::optional<std::vector<ChatRun>> runs = ReadKeptLine(line, decimalSymbol);
     if (!runs) {
         return std::nullopt;
     }
-    TGradientPreview::Runs preview;
+    std::vector<field::TextRun> fieldRuns;
     for (const ChatRun& run : *runs) {
         const auto units = codepage::Decode(run.text);
-        QString text =
-            field::ToFieldText(units ? QString::fromStdU16String(*units) : QStringLiteral("?"));
-        preview.emplace_back(text.replace(u'\n', u' '), ColorToQColor(run.color));
+        fieldRuns.push_back(
+            {field::ToFieldText(units ? QString::fromStdU16String(*units) : QStringLiteral("?")),
+             field::RunColor::Explicit, ColorToQColor(run.color)});
+    }
+    field::CutToFit(fieldRuns, settings::kMaxLineBytes);
+    TGradientPreview::Runs preview;
+    for (field::TextRun& run : fieldRuns) {
+        preview.emplace_back(run.text.replace(u'\n', u' '), run.color);
     }
     return preview;
 }
 
 }  // namespace
+
+// The names of the store's kept lines, read from the store when the list asks for them: the
+// list costs nothing for the lines it does not show.
+class KeptLineNames : public QAbstractListModel {
+  public:
+    KeptLineNames(const settings::SettingsStore& store, QObject* parent)
+        : QAbstractListModel(parent), store_(store) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(store_.KeptLines().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+            return {};
+        }
+        return QString::fromStdString(
+            store_.KeptLines().at(static_cast<std::size_t>(index.row())).name);
+    }
+    // The store's lines changed.
+    void Refill() {
+        beginResetModel();
+        endResetModel();
+    }
+
+  private:
+    const settings::SettingsStore& store_;
+};
 
 std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
                                                  char decimalSymbol) {
@@ -75,15 +109,20 @@ std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
 
 TKeptLinesDialog::TKeptLinesDialog(settings::SettingsStore& store, TColor background,
                                    const QFont& font, char decimalSymbol, QWidget* parent)
-    : QDialog(parent), store_(store), decimalSymbol_(decimalSymbol) {
+    : QDialog(parent),
+      store_(store),
+      decimalSymbol_(decimalSymbol),
+      names_(new KeptLineNames(store, this)) {
     gradientpreview::InstallAccessibility();
     setupUi(this);
+    LineList->setModel(names_);
     NameControls(*this);
     platform::MakeFixedDialog(this);
     Preview->setFont(font);
     Preview->SetBackground(ColorToQColor(background));
-    connect(LineList, &QListWidget::currentRowChanged, this, [this] { ShowChosen(); });
-    connect(LineList, &QListWidget::itemActivated, this, [this] { accept(); });
+    connect(LineList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ShowChosen(); });
+    connect(LineList, &QListView::activated, this, [this] { accept(); });
     connect(PutBackButton, &QPushButton::clicked, this, [this] { accept(); });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteChosen(); });
     FillList(0);
@@ -98,8 +137,24 @@ std::optional<settings::KeptLine> TKeptLinesDialog::Execute() {
     return ChosenLine();
 }
 
+int TKeptLinesDialog::LineCount() const {
+    return names_->rowCount();
+}
+
+QString TKeptLinesDialog::LineName(int row) const {
+    return names_->index(row).data().toString();
+}
+
+int TKeptLinesDialog::ChosenRow() const {
+    return LineList->currentIndex().row();
+}
+
+void TKeptLinesDialog::ChooseRow(int row) {
+    LineList->setCurrentIndex(names_->index(row));
+}
+
 std::optional<settings::KeptLine> TKeptLinesDialog::ChosenLine() const {
-    const int row = LineList->currentRow();
+    const int row = ChosenRow();
     const std::vector<settings::KeptLine>& lines = store_.KeptLines();
     if (row < 0 || static_cast<std::size_t>(row) >= lines.size()) {
         return std::nullopt;
@@ -111,7 +166,7 @@ bool TKeptLinesDialog::Choose(const std::string& name) {
     const std::vector<settings::KeptLine>& lines = store_.KeptLines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].name == name) {
-            LineList->setCurrentRow(static_cast<int>(i));
+            ChooseRow(static_cast<int>(i));
             return true;
         }
     }
@@ -119,11 +174,8 @@ bool TKeptLinesDialog::Choose(const std::string& name) {
 }
 
 void TKeptLinesDialog::FillList(int row) {
-    LineList->clear();
-    for (const settings::KeptLine& line : store_.KeptLines()) {
-        LineList->addItem(QString::fromStdString(line.name));
-    }
-    LineList->setCurrentRow(std::min(row, LineList->count() - 1));
+    names_->Refill();
+    ChooseRow(std::min(row, LineCount() - 1));
     ShowChosen();
 }
 
@@ -142,10 +194,10 @@ void TKeptLinesDialog::DeleteChosen() {
                                .arg(QString::fromStdString(line->name)))) {
         return;
     }
-    const int row = LineList->currentRow();
+    const int row = ChosenRow();
     store_.DeleteKeptLine(line->name);
     SaveSettings(store_);
     FillList(row);
     // The list, or the close button when nothing is left, keeps the keyboard.
-    (LineList->count() > 0 ? static_cast<QWidget*>(LineList) : CloseButton)->setFocus();
+    (LineCount() > 0 ? static_cast<QWidget*>(LineList) : CloseButton)->setFocus();
 }

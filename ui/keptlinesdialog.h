@@ -23,6 +23,9 @@
 std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
                                                  char decimalSymbol);
 
+// The list's rows, read from the store (keptlinesdialog.cpp).
+class KeptLineNames;
+
 // The list of kept lines by name, the chosen one drawn in its colours on the field's background,
 // and the commands to put it back, to delete it (asked first, then saved) and to close.
 class TKeptLinesDialog : public QDialog, public Ui::TKeptLinesDialog {
@@ -39,6 +42,13 @@ class TKeptLinesDialog : public QDialog, public Ui::TKeptLinesDialog {
     // Chooses the line of that name; false when there is none.
     bool Choose(const std::string& name);
 
+    // The list's rows: how many, the name on one, the one chosen (-1 for none), choosing one as
+    // the user does.
+    int LineCount() const;
+    QString LineName(int row) const;
+    int ChosenRow() const;
+    void ChooseRow(int row);
+
   private:
     void FillList(int row);
     void ShowChosen();
@@ -46,4 +56,5 @@ class TKeptLinesDialog : public QDialog, public Ui::TKeptLinesDialog {
 
     settings::SettingsStore& store_;
     char decimalSymbol_;
+    KeptLineNames* names_;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/presetchooser.h"
 
+#include <QAbstractListModel>
+#include <QListView>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -9,13 +11,32 @@
 #include "ui/entryname.h"
 #include "ui/settingssave.h"
 
-namespace {
+// The names of the store's presets in the list's order, read from the store when the list asks
+// for them: the list costs nothing for the presets it does not show.
+class PresetNames : public QAbstractListModel {
+  public:
+    PresetNames(const settings::SettingsStore& store, QObject* parent)
+        : QAbstractListModel(parent), store_(store) {}
 
-QString NameOf(const settings::Preset& preset) {
-    return QString::fromStdString(preset.name);
-}
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(store_.PresetCount());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)) {
+            return {};
+        }
+        return QString::fromStdString(store_.PresetAt(static_cast<std::size_t>(index.row())).name);
+    }
+    // The store's presets changed.
+    void Refill() {
+        beginResetModel();
+        endResetModel();
+    }
 
-}  // namespace
+  private:
+    const settings::SettingsStore& store_;
+};
 
 TPresetChooser::TPresetChooser(QComboBox* list, QPushButton* save, QPushButton* remove,
                                settings::SettingsStore& store,
@@ -25,8 +46,12 @@ TPresetChooser::TPresetChooser(QComboBox* list, QPushButton* save, QPushButton* 
       save_(save),
       remove_(remove),
       store_(store),
-      present_(std::move(present)) {
+      present_(std::move(present)),
+      names_(new PresetNames(store, this)) {
     list_->setPlaceholderText(QStringLiteral("직접 고른 색상"));
+    list_->setModel(names_);
+    // Every entry one line high: the opened list lays out its rows without measuring each.
+    static_cast<QListView*>(list_->view())->setUniformItemSizes(true);
     Fill();
     ShowNoEntry();
     connect(list_, &QComboBox::activated, this, &TPresetChooser::UseEntry);
@@ -36,10 +61,7 @@ TPresetChooser::TPresetChooser(QComboBox* list, QPushButton* save, QPushButton* 
 
 void TPresetChooser::Fill() {
     const QSignalBlocker blocker(list_);
-    list_->clear();
-    for (const settings::Preset& preset : store_.Presets()) {
-        list_->addItem(NameOf(preset));
-    }
+    names_->Refill();
 }
 
 void TPresetChooser::ShowNoEntry() {
@@ -66,8 +88,8 @@ bool TPresetChooser::Choose(const QString& name) {
 
 void TPresetChooser::UseEntry(int index) {
     UpdateButtons();
-    if (const auto preset = store_.FindPreset(list_->itemText(index).toStdString())) {
-        emit PresetChosen(*preset);
+    if (index >= 0 && static_cast<std::size_t>(index) < store_.PresetCount()) {
+        emit PresetChosen(store_.PresetAt(static_cast<std::size_t>(index)));
     }
 }
 

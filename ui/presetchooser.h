@@ -16,6 +16,9 @@
 #include "settings/entries.h"
 #include "settings/settingsstore.h"
 
+// The list's entries, read from the store (presetchooser.cpp).
+class PresetNames;
+
 class TPresetChooser : public QObject {
     Q_OBJECT
   public:
@@ -52,4 +55,5 @@ class TPresetChooser : public QObject {
     QPushButton* remove_;
     settings::SettingsStore& store_;
     std::function<settings::Preset()> present_;
+    PresetNames* names_;
 };

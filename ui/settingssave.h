@@ -11,7 +11,9 @@
 // could be read (nothing of the user's at worst; the built-in presets are always there).
 void LoadSettings(settings::SettingsStore& store);
 
-// Saves the store's changes. A failure is shown in a message box naming the file and the reason,
-// and the changes stay in memory for the next save; a damaged file kept aside before it was
-// replaced is told in a message box too. True when saved.
+// Saves the store's changes beside the window's thread, which goes on painting and answering
+// while the save runs or waits for another copy's lock. A failure is shown in a message box
+// naming the file and the reason (a refusal of a later version's file once), and the changes
+// stay in memory for the next save; a damaged file kept aside before it was replaced is told in
+// a message box too. True when saved.
 bool SaveSettings(settings::SettingsStore& store);

@@ -3,6 +3,7 @@
 """Start-up time and peak memory of the program against a minimal Qt Widgets program.
 
     bench/startup/startup.py [--build-dir DIR] [--program PATH] [--minimal PATH] [--runs N]
+                             [--settings FILE]
 
 Both programs run in turn, alternating, in one private X server (Xvfb) without a window
 manager, so that a top-level window is mapped as soon as the program maps it. Each run starts
@@ -14,14 +15,18 @@ it varies less with the load of the machine. The window is then closed as a wind
 the program must end with exit code 0. One run of each before the measured ones warms the
 caches of the file system and of fontconfig.
 
+Both programs see a settings folder of their own (XDG_CONFIG_HOME): empty, as on a first start,
+or holding a copy of --settings FILE as the program's settings file.
+
 Prints the medians of both programs and the ratios of the program to the minimal one. The exit
-status is 1 when a ratio is over the goal of 1.10.
+status is 1 when a ratio is over its goal: 1.05 for the time, 1.10 for the memory.
 """
 
 import argparse
 import os
 import pathlib
 import select
+import shutil
 import statistics
 import subprocess
 import sys
@@ -35,7 +40,8 @@ except ImportError:
     sys.exit("startup.py needs Debian's python3-xlib (scripts/install-deps.sh installs it) "
              "and runs with Debian's /usr/bin/python3")
 
-RATIO_GOAL = 1.10
+TIME_RATIO_GOAL = 1.05
+PEAK_RATIO_GOAL = 1.10
 MAP_TIMEOUT_S = 30.0
 EXIT_TIMEOUT_S = 10.0
 
@@ -54,6 +60,8 @@ def parse_arguments():
                         help="the minimal program (default: BUILD_DIR/bench/startup/minimal_widgets)")
     parser.add_argument("--runs", type=int, default=30,
                         help="measured runs of each program, at least 10 (default 30)")
+    parser.add_argument("--settings", type=pathlib.Path,
+                        help="a settings file for the program to start with (default: none)")
     arguments = parser.parse_args()
     if arguments.runs < 10:
         parser.error("--runs must be at least 10")
@@ -104,7 +112,7 @@ class PrivateDisplay:
             return None
         return reply.value[0] if reply and len(reply.value) else None
 
-    def wait_for_mapped_window(self, process, deadline):
+    def wait_for_mapped_window(self, process, deadline, timeout):
         """Blocks until a window of `process` is mapped; returns it."""
         while True:
             while self.connection.pending_events():
@@ -116,7 +124,7 @@ class PrivateDisplay:
                                    "before it mapped a window")
             remaining = deadline - time.perf_counter()
             if remaining <= 0:
-                raise RuntimeError(f"{process.args[0]} mapped no window in {MAP_TIMEOUT_S} s")
+                raise RuntimeError(f"{process.args[0]} mapped no window in {timeout} s")
             # Wakes for the server's events; the short limit notices a program that ended.
             select.select([self.connection.fileno()], [], [], min(remaining, 0.1))
             # Reading the socket queues whatever the server sent.
@@ -143,14 +151,25 @@ def main_thread_cpu_seconds(pid):
         return int(schedstat.read().split()[0]) / 1e9
 
 
-def measure(screen, program, environment):
+def settings_environment(base, folder, settings_file=None):
+    """`base` with XDG_CONFIG_HOME at `folder`, which then holds a copy of `settings_file` as
+    the program's settings file, or nothing."""
+    settings_folder = pathlib.Path(folder) / "chatcolor"
+    shutil.rmtree(settings_folder, ignore_errors=True)
+    if settings_file is not None:
+        settings_folder.mkdir(mode=0o700)
+        shutil.copyfile(settings_file, settings_folder / "settings.conf")
+    return dict(base, XDG_CONFIG_HOME=str(folder))
+
+
+def measure(screen, program, environment, timeout=MAP_TIMEOUT_S):
     """Starts `program`; returns the seconds until its window is mapped, the peak KiB then and
     the main thread's processor seconds until then."""
     started = time.perf_counter()
     process = subprocess.Popen([str(program)], env=environment,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = screen.wait_for_mapped_window(process, started + MAP_TIMEOUT_S)
+        window = screen.wait_for_mapped_window(process, started + timeout, timeout)
         mapped = time.perf_counter()
         peak = peak_memory_kib(process.pid)
         cpu = main_thread_cpu_seconds(process.pid)
@@ -174,8 +193,11 @@ def main():
 
     screen = PrivateDisplay()
     runtime_dir = tempfile.TemporaryDirectory(prefix="startup-bench-")
-    environment = dict(os.environ, DISPLAY=screen.name, QT_QPA_PLATFORM="xcb",
-                       XDG_RUNTIME_DIR=runtime_dir.name)
+    config_dir = tempfile.TemporaryDirectory(prefix="startup-bench-config-")
+    environment = settings_environment(
+        dict(os.environ, DISPLAY=screen.name, QT_QPA_PLATFORM="xcb",
+             XDG_RUNTIME_DIR=runtime_dir.name),
+        config_dir.name, arguments.settings)
     try:
         for name, program in programs.items():
             measure(screen, program, environment)
@@ -190,6 +212,7 @@ def main():
     finally:
         screen.close()
         runtime_dir.cleanup()
+        config_dir.cleanup()
 
     print(f"{arguments.runs} runs of each, alternating, in Xvfb without a window manager; medians")
     print(f"{'':10} {'start to mapped':>16} {'peak memory':>12} {'main thread CPU':>16}")
@@ -203,9 +226,10 @@ def main():
     peak_ratio = median_peak["chatcolor"] / median_peak["minimal"]
     cpu_ratio = median_cpu["chatcolor"] / median_cpu["minimal"]
     print(f"{'ratio':10} {time_ratio:16.2f} {peak_ratio:12.2f} {cpu_ratio:16.2f}"
-          f"   (goal: at most {RATIO_GOAL:.2f} for time and memory)")
-    missed = [what for what, ratio in (("start-up time", time_ratio), ("peak memory", peak_ratio))
-              if ratio > RATIO_GOAL]
+          f"   (goal: at most {TIME_RATIO_GOAL:.2f} for time, {PEAK_RATIO_GOAL:.2f} for memory)")
+    missed = [what for what, ratio, goal in (("start-up time", time_ratio, TIME_RATIO_GOAL),
+                                              ("peak memory", peak_ratio, PEAK_RATIO_GOAL))
+              if ratio > goal]
     if missed:
         print(f"goal missed: {', '.join(missed)}")
         return 1

@@ -60,5 +60,5 @@ void ShowInformationBox(const QString& message) {
 
 bool AskYesNo(const QString& message) {
     return RunBox(QMessageBox::Question, QApplication::applicationName(), message,
-                  {QStringLiteral("예"), QStringLiteral("아니요")}) == 0;
+                  {QStringLiteral("예(&Y)"), QStringLiteral("아니요(&N)")}) == 0;
 }

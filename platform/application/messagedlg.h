@@ -23,7 +23,8 @@ void ShowWarningBox(const QString& message);
 // The box for a notice of the program's own: information icon, one OK button, the application's
 // title as caption.
 void ShowInformationBox(const QString& message);
-// The box that asks before something is replaced or deleted: question icon, the buttons "예" and
-// "아니요", the application's title as caption. "아니요" is the default and Escape's answer, so
-// that nothing goes by a key pressed too soon; true for "예".
+// The box that asks before something is replaced or deleted: question icon, the buttons "예(&Y)"
+// and "아니요(&N)", the application's title as caption; Y or N (with Alt or without, as in Qt's
+// message boxes) answers at once. "아니요" is the default and Escape's answer, so that nothing
+// goes by an Enter pressed too soon or meant for the window before; true for "예".
 bool AskYesNo(const QString& message);

@@ -171,6 +171,16 @@ QRect ExpectedFrame(const QWidget& window) {
     return {window.pos(), window.size().grownBy(margins)};
 }
 
+QSize RoomOnScreen(const QWidget& window) {
+    const QRect frame = ExpectedFrame(window);
+    QScreen* own = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = ScreenOfPlace(frame, own);
+    if (!screen) {
+        return window.size();
+    }
+    return AvailableDesktop(*screen).size() - (frame.size() - window.size());
+}
+
 void FitOnScreen(QWidget& window, WindowPlace place) {
     if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
         return;

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QScreen;
 class QWidget;
@@ -37,6 +38,10 @@ QScreen* ScreenOfPlace(const QRect& frame, QScreen* fallback);
 // own frame when the window system has told it, else the frame of another shown window of the
 // program, else none.
 QRect ExpectedFrame(const QWidget& window);
+
+// The size of client area a top-level window can show whole on the screen its place is on: that
+// screen's available desktop less the window's frame, as far as it is known or expected.
+QSize RoomOnScreen(const QWidget& window);
 
 // Moves a top-level window the least distance that brings it, frame included as far as it is
 // known, within the available desktop of the screen its place is on; a window that fits stays.

@@ -3,18 +3,20 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 
 #include "platform/colorbox/colorbox.h"
 
 namespace {
 
-// Qt's combo box on Linux is named by its current entry, and a name set for it is lost: the colour
-// box says what it is for (its accessible name, else its buddy label's text) and keeps the entry
-// as its value. The open list is its one child, as in Qt's combo box.
-class ColorBoxAccessible : public QAccessibleWidget {
+// Qt's combo box on Linux is named by its current entry, and a name set for it is lost once it
+// shows one: the box says what it is for (its accessible name, else its buddy label's text) and
+// keeps the entry as its value. The open list is its one child, as in Qt's combo box.
+class ComboBoxAccessible : public QAccessibleWidget {
   public:
-    explicit ColorBoxAccessible(TColorBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text which) const override {
         switch (which) {
@@ -26,7 +28,8 @@ class ColorBoxAccessible : public QAccessibleWidget {
                 return Box()->currentText();
             case QAccessible::Description: {
                 const QString description = QAccessibleWidget::text(which);
-                return description.isEmpty() ? Box()->currentText() : description;
+                const bool colour = qobject_cast<TColorBox*>(Box()) != nullptr;
+                return description.isEmpty() && colour ? Box()->currentText() : description;
             }
             default:
                 return QAccessibleWidget::text(which);
@@ -70,26 +73,44 @@ class ColorBoxAccessible : public QAccessibleWidget {
     }
 
   private:
-    TColorBox* Box() const { return static_cast<TColorBox*>(widget()); }
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
-QAccessibleInterface* ColorBoxFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("TColorBox")) {
+QAccessibleInterface* ComboBoxFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("TColorBox") && className != QLatin1String("QComboBox")) {
         return nullptr;
     }
-    return new ColorBoxAccessible(static_cast<TColorBox*>(object));
+    return new ComboBoxAccessible(static_cast<QComboBox*>(object));
 }
 
 }  // namespace
 
 namespace colorbox {
 
-void MakeAccessible(TColorBox& box) {
+void InstallAccessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(&ColorBoxFactory);
+        QAccessible::installFactory(&ComboBoxFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void MakeAccessible(QComboBox& box) {
+    InstallAccessibility();
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [&box](int index) {
+        QItemSelectionModel* selection = box.view()->selectionModel();
+        const QModelIndex entry =
+            box.model()->index(index, box.modelColumn(), box.rootModelIndex());
+        if (!entry.isValid()) {
+            selection->clear();
+        } else if (!selection->isSelected(entry)) {
+            selection->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        }
+    });
+}
+
+void MakeAccessible(TColorBox& box) {
+    MakeAccessible(static_cast<QComboBox&>(box));
     QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [&box] {
         if (box.accessibleDescription().isEmpty() && QAccessible::isActive()) {
             QAccessibleEvent event(&box, QAccessible::DescriptionChanged);

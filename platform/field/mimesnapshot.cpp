@@ -39,7 +39,11 @@ struct SourceReader : QMimeData {
 
 }  // namespace
 
-MimeSnapshot::MimeSnapshot(const QMimeData& source) : source_(&source), formats_(source.formats()) {
+MimeSnapshot::MimeSnapshot(const QMimeData& source) : source_(&source) {
+    QElapsedTimer waited;
+    waited.start();
+    formats_ = source.formats();
+    unanswered_ = formats_.isEmpty() && waited.elapsed() >= kUnansweredAfterMs;
     for (const QString& form : kTextForms) {
         if (formats_.contains(form)) {
             textForms_ << form;
@@ -86,9 +90,13 @@ QVariant MimeSnapshot::Read(const QString& mimeType, QMetaType type) const {
     waited.start();
     QVariant data = SourceReader::Read(*source_, mimeType, type);
     // Nothing, and only after a wait: the peer did not answer. An empty answer given at once is
-    // an answer, and another format may still hold the text.
-    const bool nothing = data.isNull() || (data.metaType() == QMetaType::fromType<QByteArray>() &&
-                                           data.toByteArray().isEmpty());
+    // an answer, and another format may still hold the text. Qt hands an unanswered request over
+    // as an empty value of the type asked for, text as an empty string.
+    const QMetaType got = data.metaType();
+    const bool nothing =
+        data.isNull() ||
+        (got == QMetaType::fromType<QByteArray>() && data.toByteArray().isEmpty()) ||
+        (got == QMetaType::fromType<QString>() && data.toString().isEmpty());
     if (nothing && waited.elapsed() >= kUnansweredAfterMs) {
         unanswered_ = true;
     }

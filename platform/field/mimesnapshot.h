@@ -35,6 +35,9 @@ class MimeSnapshot : public QMimeData {
     explicit MimeSnapshot(const QMimeData& source);
 
     const QMimeData& Source() const { return *source_; }
+    // The source kept back what was asked of it: the list of its formats, or a format's data,
+    // came only after a wait, and with nothing. What it did give, it gave at once.
+    bool Unanswered() const { return unanswered_; }
 
     QStringList formats() const override { return formats_; }
     bool hasFormat(const QString& mimeType) const override { return formats_.contains(mimeType); }

@@ -73,8 +73,8 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 void TRichEdit::SetUpWidget() {
+    // The document takes the field's font when the field is first shown (changeEvent).
     setDocument(new field::InertDocument(this));
-    document()->setDefaultFont(font());
     document()->setDocumentMargin(1);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -574,9 +574,21 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
 void TRichEdit::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
+        document()->setDefaultFont(font());
         TakeFontAsDefault();
     }
     QTextEdit::showEvent(event);
+}
+
+void TRichEdit::changeEvent(QEvent* event) {
+    // The form description sets the font's name, height and weight one at a time, and each new
+    // font of the document costs a font of the system's to be looked up and loaded: before the
+    // field is first shown the document waits for the font the field shows with.
+    if (event->type() == QEvent::FontChange && !shown_) {
+        QAbstractScrollArea::changeEvent(event);
+        return;
+    }
+    QTextEdit::changeEvent(event);
 }
 
 void TRichEdit::SetRangeColors(const std::vector<ColoredRange>& ranges) {

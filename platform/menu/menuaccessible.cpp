@@ -103,12 +103,20 @@ QAccessibleInterface* MenuAccessible(const QString& className, QObject* object) 
 
 namespace menu {
 
-void InstallAccessibility() {
+void MakeAccessible(TMenuItem& item) {
     static const bool installed = [] {
         QAccessible::installFactory(&MenuAccessible);
         return true;
     }();
     Q_UNUSED(installed);
+    QObject::connect(&item, &QAction::enabledChanged, &item, [&item] {
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent event(&item, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 }  // namespace menu

@@ -28,7 +28,7 @@ void TPopupMenu::Popup(const QPoint& globalPos) {
 }
 
 TMenuItem::TMenuItem(QWidget* parent) : QAction(parent) {
-    menu::InstallAccessibility();
+    menu::MakeAccessible(*this);
     if (auto* menu = qobject_cast<QMenu*>(parent)) {
         menu->addAction(this);
     }

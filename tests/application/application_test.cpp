@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -227,6 +228,50 @@ class ApplicationTest : public QObject {
         QCOMPARE(icon, QMessageBox::Information);
         QCOMPARE(buttonText, QString("OK"));
         QVERIFY(centred);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void yesNoQuestion_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Y") << int(Qt::Key_Y) << int(Qt::NoModifier) << true;
+        QTest::newRow("Alt+Y") << int(Qt::Key_Y) << int(Qt::AltModifier) << true;
+        QTest::newRow("N") << int(Qt::Key_N) << int(Qt::NoModifier) << false;
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << int(Qt::AltModifier) << false;
+        // A key pressed too soon, or a second Enter meant for the window before, deletes nothing.
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    }
+    void yesNoQuestion() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, yes);
+        QStringList buttons;
+        QString caption, defaultButton;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool answered = false;
+        WhenMessageBoxShows([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            icon = box->icon();
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+            }
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            answered = QTest::qWaitFor([box] { return !box->isVisible(); }, 5000);
+            if (!answered) {
+                box->reject();
+            }
+        });
+        const bool answer = AskYesNo("삭제할까요?");
+        QVERIFY2(answered, "the key left the question open");
+        QCOMPARE(answer, yes);
+        QCOMPARE(caption, QApplication::applicationName());
+        QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(buttons, (QStringList{"예(&Y)", "아니요(&N)"}));
+        QCOMPARE(defaultButton, QString("아니요(&N)"));
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

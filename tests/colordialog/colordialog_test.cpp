@@ -25,6 +25,7 @@
 #include "platform/colordialog/huesaturationfield.h"
 #include "platform/colordialog/luminancebar.h"
 #include "platform/colordialog/swatchgrid.h"
+#include "tests/support/modalguard.h"
 
 Q_DECLARE_METATYPE(TColor)
 
@@ -117,6 +118,7 @@ class DialogDriver : public QObject {
         poll_.stop();
         ran_ = true;
         const QPointer<ColorDialogWindow> guard(window);
+        const AnsweringModal answering(window);
         // qWaitForWindowActive would not wait: a transient window counts as active while its
         // parent is.
         if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window; })) {

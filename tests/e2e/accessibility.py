@@ -4,12 +4,17 @@
 
   accessibility.py listen LOG     writes a line to LOG for each object that takes the focus
                                   ("ROLE<TAB>NAME<TAB>KEY BINDING"), and for a menu item also the
-                                  items of its menu ("menu<TAB>NAME|NAME|..."); prints "ready" once
-                                  it is registered, then runs until it is ended
+                                  items of its menu ("menu<TAB>NAME|NAME|..."), and for each one
+                                  told to be enabled or disabled ("enabled<TAB>ROLE<TAB>NAME<TAB>1"
+                                  or 0), as a screen reader that stays connected hears them;
+                                  prints "ready" once it is registered, then runs until it is
+                                  ended
   accessibility.py check PID WHAT checks the accessible tree of process PID: WHAT is "main" (the
                                   main window), "gradient TEXT" (the gradient dialog over the
-                                  text) or "colour" (the colour dialog); prints what it found
-                                  amiss and fails, or prints "ok"
+                                  text), "colour" (the colour dialog), "message TEXT" (a
+                                  message box that says TEXT) or "choice NAME ENTRY" (the combo
+                                  box NAME shows ENTRY as its list's selected item); prints what it
+                                  found amiss and fails, or prints "ok"
 
 Start the listener before the program: the program asks the registry at its start which events
 are listened for, and sends only those.
@@ -87,7 +92,12 @@ def listen(log_path):
                      for item in children(source.parent)]
             log.write("menu\t" + "|".join(items) + "\n")
 
+    def enabled(event):
+        source = event.source
+        log.write(f"enabled\t{role_name(source)}\t{source.name}\t{event.detail1}\n")
+
     pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(enabled, "object:state-changed:enabled")
     print("ready", flush=True)
     pyatspi.Registry.start()
 
@@ -134,6 +144,20 @@ def check_names(check, root):
             check.problems.append(f"the {role_name(obj)} named {obj.name!r}")
 
 
+def selected_items(box):
+    """The names of the selected items of a combo box's list, where a screen reader finds its
+    entry."""
+    return [item.name for item in walk(box) if item.getRole() == pyatspi.ROLE_LIST_ITEM
+            and item.getState().contains(pyatspi.STATE_SELECTED)]
+
+
+def check_choice(check, app, name, entry):
+    boxes = [o for w in children(app) for o in named(w, pyatspi.ROLE_COMBO_BOX, name)]
+    box = check.only(f"the combo box {name}", boxes)
+    if box:
+        check.expect(f"the selected items of {name}", [entry], selected_items(box))
+
+
 def check_main(check, app):
     frame = check.only("a frame named by the caption",
                        window(app, pyatspi.ROLE_FRAME, MAIN_CAPTION))
@@ -150,6 +174,8 @@ def check_main(check, app):
     box = check.only("the colour box", named(bar, pyatspi.ROLE_COMBO_BOX, "글자 색상"))
     if box:
         check.expect("the colour box's description, its colour", "Black", box.description)
+        check.expect("the colour box's selected items, its colour", ["Black"],
+                     selected_items(box))
 
 
 def check_gradient(check, app, text):
@@ -186,6 +212,14 @@ def check_colour(check, app):
                      table.getAccessibleAt(rows - 1, 7).name)
 
 
+def check_message(check, app, text):
+    """A shown message box of the program says TEXT."""
+    said = [o.name for w in children(app) if w.getRole() == pyatspi.ROLE_ALERT
+            for o in walk(w) if o.getRole() == pyatspi.ROLE_LABEL and o.name]
+    if text not in said:
+        check.problems.append(f"no message box says {text!r}; the message boxes say {said!r}")
+
+
 def check(pid, what, args):
     app = application(pid)
     if app is None:
@@ -198,6 +232,10 @@ def check(pid, what, args):
         check_gradient(result, app, args[0])
     elif what == "colour":
         check_colour(result, app)
+    elif what == "message":
+        check_message(result, app, args[0])
+    elif what == "choice":
+        check_choice(result, app, args[0], args[1])
     else:
         print(f"nothing to check called {what}")
         return 2

@@ -3,7 +3,8 @@
 # The real program as a screen reader finds it through AT-SPI: each window and control with a
 # Korean name and its role, the tool bar's separator a separator, the menu's items named without
 # their shortcuts, which are their key bindings, and the colour dialog's grids as tables of named
-# cells whose focus follows the arrow keys.
+# cells whose focus follows the arrow keys; a menu item's change of state is told to a listener that
+# stays connected, and a combo box is named for what it chooses, its entry its list's selected item.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
 e2e_start_accessibility
@@ -21,13 +22,32 @@ menu_told() {
 e2e_wait_accessible "$pid" main
 echo "ok: the main window's controls and roles"
 
+# The menu items that need text in the field, told to the listener (connected since before the
+# program started) to be enabled (1) or disabled (0) as the menu opens; fails unless each was told
+# STATE last.
+items_told() {
+    local item told
+    for item in "그라데이션..." "줄 보관..."; do
+        told=$(grep "^enabled"$'\t'"menu item"$'\t'"$item"$'\t' "$E2E_A11Y_LOG" | tail -n 1)
+        echo "\"$item\" told: ${told##*$'\t'}"
+        [ "${told##*$'\t'}" = "$1" ] || return 1
+    done
+}
+
 # At start the focus is in the colour box.
 xdotool key Tab
 e2e_wait_focus_event text "채팅 글"
+xdotool key shift+F10
+e2e_wait_popup "$pid"
+e2e_wait_until "the items that need text told disabled" items_told 0
+xdotool key Escape
+e2e_wait_closed "$E2E_FOUND_WINDOW"
 xdotool type --delay 50 abc
 
 xdotool key shift+F10
 e2e_wait_popup "$pid"
+e2e_wait_until "the items that need text told enabled" items_told 1
+echo "ok: a screen reader that stays connected is told when items are enabled and disabled"
 xdotool key Down
 e2e_wait_focus_event "menu item" "복사" "Ctrl+C"
 e2e_wait_until "the menu's items told with the focused one" menu_told \
@@ -62,6 +82,11 @@ echo "ok: the focused swatch follows the keyboard"
 
 xdotool key Escape
 e2e_wait_focused "그라데이션"
+
+# A preset chosen: the box keeps its name and shows the preset as its list's selected item.
+xdotool key alt+p Down
+e2e_wait_accessible "$pid" choice "프리셋" "무지개"
+echo "ok: the preset box is named for what it chooses and shows its preset as selected"
 xdotool key Escape
 e2e_wait_focused "$E2E_MAIN_CAPTION"
 e2e_close_app

@@ -13,7 +13,7 @@ trap 'rm -rf "$output"; e2e_stop' EXIT
 run() {
     local status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-        timeout 10 "$program" "$@" >"$output/stdout" 2>"$output/stderr" || status=$?
+        timeout "$E2E_WAIT_SECONDS" "$program" "$@" >"$output/stdout" 2>"$output/stderr" || status=$?
     printf '%s\n--\n%s\n--\n%s' "$status" "$(cat "$output/stdout")" "$(cat "$output/stderr")"
 }
 

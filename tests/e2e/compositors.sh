@@ -65,6 +65,10 @@ wc_private_tmp() {
     fi
     mount -t tmpfs -o mode=1777 tmpfs /tmp
     mkdir -m 1777 /tmp/.X11-unix
+    # The X server compiles its keymap into a file named for its display in this folder, shared
+    # with every other test's X server at the same display number: two starting at once remove
+    # each other's file, and one ends without a keyboard.
+    [ -d /var/lib/xkb ] && mount -t tmpfs -o mode=755 tmpfs /var/lib/xkb
     for entry in $(printf '%s\n' "${kept[@]}" | sort -u); do
         if [ -d "/mnt/tmp/$entry" ]; then
             mkdir "/tmp/$entry"
@@ -172,8 +176,9 @@ wc_start_x_server() {
     WC_X_DISPLAY=:99
     # -noreset: the check below leaves before the compositor connects, and a server that resets
     # when its last client leaves drops a client that connects meanwhile.
-    Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    e2e_wait_until "the X server to start" xdpyinfo -display "$WC_X_DISPLAY"
+    Xvfb "$WC_X_DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WC_RUN/xvfb.log" 2>&1 &
+    WC_X_SERVER_PID=$!
+    e2e_wait_until "the X server to start" wc_x_server_up
     DISPLAY=$WC_X_DISPLAY e2e_first_key
 }
 
@@ -238,6 +243,14 @@ wc_keyboard_remote_desktop() {
 
 wc_keyboard_xdotool() {
     e2e_wait_until "$WC_NAME's window in the X server" wc_x_server_has_window
+}
+
+# Whether the X server answers; else what it said, and whether it ended.
+wc_x_server_up() {
+    xdpyinfo -display "$WC_X_DISPLAY" >/dev/null 2>&1 && return 0
+    kill -0 "$WC_X_SERVER_PID" 2>/dev/null || echo "the X server ended"
+    tail -n 10 "$WC_RUN/xvfb.log"
+    return 1
 }
 
 wc_x_server_has_window() {
@@ -367,10 +380,14 @@ EOF
 # "KEYBOARD" in the pattern stands for Qt's keyboard, the first the program makes (its clipboard
 # check has one of its own, whose events it reads only when it copies).
 wc_count() {
+    grep -ac "${1//KEYBOARD/$(wc_count_keyboard)}" "$WC_RUN/app.log" || true
+}
+
+wc_count_keyboard() {
     local keyboard
     keyboard=$(grep -aom1 "get_keyboard(new id wl_keyboard@[0-9]*" "$WC_RUN/app.log" |
         grep -o "[0-9]*$") || true
-    grep -ac "${1//KEYBOARD/wl_keyboard@${keyboard:-0}}" "$WC_RUN/app.log" || true
+    echo "wl_keyboard@${keyboard:-0}"
 }
 
 wc_counted() {
@@ -528,8 +545,11 @@ wc_copy_other() {
     wc_end_other_copy
     case $WC_COPIER in
         wl_copy)
-            "${WC_AS_USER[@]}" "${WC_ENV[@]}" wl-copy --foreground ${2:+--type "$2"} "$1" &
+            "${WC_AS_USER[@]}" "${WC_ENV[@]}" WAYLAND_DEBUG=1 wl-copy --foreground \
+                ${2:+--type "$2"} "$1" 2>"$WC_RUN/copy.log" &
             WC_COPY_PID=$!
+            e2e_wait_until "the window of another client's copy of \"$1\" to go" \
+                wc_copy_window_gone
             ;;
         offer) wc_offer_only "$1" ${2:-"text/plain;charset=utf-8" text/plain} ;;
     esac
@@ -538,6 +558,29 @@ wc_copy_other() {
     else
         e2e_wait_until "another client's copy of \"$1\" as $2" wc_offers "$2"
     fi
+}
+
+# Whether wl-copy has set the selection: as a clipboard manager where the compositor has that
+# protocol, else with a window that took the keyboard focus, once the compositor has destroyed it
+# (its id deleted). Until then a key meant for the program can reach that window (cage gives it
+# the focus back after each wl-paste that came in between, and every wait for the clipboard is a
+# wl-paste).
+wc_copy_window_gone() {
+    /usr/bin/python3 - "$WC_RUN/copy.log" <<'EOF'
+import re, sys
+lines = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines()
+step, surface = "no selection set yet", None
+for line in lines:
+    if re.search(r"-> zwlr_data_control_device_v1@\d+\.set_selection\(", line):
+        sys.exit(0)  # as a clipboard manager (sway): no window
+    if surface is None and re.search(r"-> wl_data_device@\d+\.set_selection\(", line):
+        step = "no window destroyed after the selection"
+    elif step.startswith("no window") and (m := re.search(r"-> wl_surface@(\d+)\.destroy\(", line)):
+        surface, step = m[1], f"wl_surface@{m[1]} destroyed, not yet deleted"
+    elif surface and re.search(rf"wl_display@1\.delete_id\({surface}\)", line):
+        sys.exit(0)
+sys.exit(step)
+EOF
 }
 
 # Another client takes the clipboard as a clipboard manager (sway, KWin), offering the text
@@ -573,9 +616,14 @@ wc_text_of_markup() {
 wc_stop() {
     local status=$? self=$BASHPID
     if [ "$status" -ne 0 ] && [ -f "${WC_RUN:-}/app.log" ]; then
-        echo "--- the program's last clipboard requests and focus events:"
-        grep -aE "set_selection|selection\(|\.offer\(|set_title|keyboard@[0-9]+\.(enter|leave)" \
-            "$WC_RUN/app.log" | tail -n 30 | cut -c1-160
+        echo "--- the program's last clipboard requests, focus events, keys and popups:"
+        grep -aE "set_selection|selection\(|\.offer\(|set_title|get_popup\(|$(wc_count_keyboard)\.key\(|keyboard@[0-9]+\.(enter|leave)" \
+            "$WC_RUN/app.log" | tail -n 40 | cut -c1-160
+        if [ -f "$WC_RUN/copy.log" ]; then
+            echo "--- the other client's last copy (wl-copy):"
+            grep -aE "set_selection|wl_surface@[0-9]+\.destroy|delete_id|keyboard@[0-9]+\.(enter|leave)" \
+                "$WC_RUN/copy.log" | tail -n 10 | cut -c1-160
+        fi
         echo "--- the compositor's last words:"
         tail -n 10 "$WC_RUN/compositor.log" | cut -c1-160
     fi

@@ -3,14 +3,16 @@
 # The markup paste ("마크업 붙여넣기") from a clipboard owner that does not answer costs the real
 # program one wait at most, as Ctrl+V does: it asks for the list of formats once and, without an
 # answer, for no data; given the list, it asks for one format's data once. Then it says that the
-# clipboard holds no markup, and the window answers again: the message closes with Return, and
-# the field takes keys and copies. The time until the message is printed; it is not a condition
-# of the test.
+# clipboard could not be read (the message as a screen reader finds it), and the window answers
+# again: the message closes with Return, and the field takes keys and copies. The time until the
+# message is printed; it is not a condition of the test.
 source "$(dirname "$0")/xsession.sh"
 e2e_start_display
+e2e_start_accessibility
 e2e_start_app "$1"
 readonly field_x=200 field_y=11
 readonly caption=$(basename "$1")
+readonly unread="클립보드를 읽지 못했습니다. 클립보드에 글을 둔 프로그램이 응답하지 않습니다."
 log=$(mktemp)
 peer_out=$(mktemp)
 trap 'rm -f "$log" "$peer_out"; e2e_stop' EXIT
@@ -40,6 +42,7 @@ paste_markup_from_peer() {
     xdotool key --delay 100 Down Down Down Down Return
     e2e_wait_focused "$caption"
     shown=$(date +%s.%N)
+    e2e_wait_accessible "$E2E_APP_PID" message "$unread"
     awk -v from="$chosen" -v to="$shown" \
         'BEGIN {printf "the message came %.1f s after the command\n", to - from}'
     e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return

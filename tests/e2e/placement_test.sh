@@ -3,7 +3,9 @@
 # Every window on the screen in the real program. On a laptop's 1366x768 at a scale factor of
 # 1.5 the main window's designed place lies partly off the screen: the window moves left just
 # enough and keeps its top; the colour dialog opened from the gradient dialog stays on the screen
-# when it grows by its part for custom colours. On 1280x800 at scale 1 the main window opens at
+# when it grows by its part for custom colours. On the same screen at scale 2, 683x384
+# device-independent pixels, the gradient dialog of eight colours, the grown colour dialog, the
+# name's question and the kept lines' dialog lie on the screen. On 1280x800 at scale 1 the main window opens at
 # its designed place, its frame's corner at 439,172. Places are compared within one
 # device-independent pixel (near_designed says why).
 source "$(dirname "$0")/xsession.sh"
@@ -74,6 +76,66 @@ wider_than() {
     e2e_wait_focused "그라데이션"
     xdotool key Escape
     e2e_wait_closed "$gradient"
+    e2e_close_app
+)
+
+# Prints the window's height; fails until it is taller than HEIGHT.
+taller_than() {
+    local height
+    height=$(xwininfo -id "$1" | awk '/^  Height:/ {print $NF}')
+    echo "the window is $height tall"
+    [ "$height" -gt "$2" ]
+}
+
+(
+    # The smallest screen: 683x384 device-independent pixels.
+    e2e_start_display 1366x768
+    export QT_SCALE_FACTOR=2
+    e2e_start_app "$1"
+    e2e_wait_on_screen "$E2E_WINDOW"
+    xdotool key Tab
+    xdotool type --delay 50 abc
+    xdotool key shift+F10
+    e2e_wait_popup "$E2E_APP_PID"
+    xdotool key --delay 100 Down Down Down Return
+    e2e_wait_focused "그라데이션"
+    gradient=$(xdotool getwindowfocus)
+    e2e_wait_on_screen "$gradient"
+    two=$(xwininfo -id "$gradient" | awk '/^  Height:/ {print $NF}')
+    # Six stops more, each with the "+" of the one before, which moves the focus to the new one;
+    # then the last one's "...": the colour dialog shows once the keys before have been taken.
+    for _ in 1 2 3 4 5 6; do
+        xdotool key --delay 50 Tab Tab space
+    done
+    xdotool key Tab space
+    e2e_wait_focused "색"
+    colour=$(xdotool getwindowfocus)
+    narrow=$(xwininfo -id "$colour" | awk '/^  Width:/ {print $NF}')
+    xdotool key Tab Tab space
+    e2e_wait_until "the colour dialog to grow by its custom part" wider_than "$colour" "$narrow"
+    e2e_wait_on_screen "$colour"
+    echo "ok: the grown colour dialog lies within the screen"
+    e2e_close_focused "그라데이션" xdotool key Escape
+    e2e_wait_until "the gradient dialog to grow by its rows" taller_than "$gradient" "$two"
+    e2e_wait_on_screen "$gradient"
+    echo "ok: the gradient dialog of eight colours lies within the screen"
+    e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Escape
+
+    # The line kept under a name, and the kept lines' dialog. Up from the top reaches the last
+    # item enabled: "줄 보관..." while no line is kept, "보관한 줄..." after.
+    xdotool key shift+F10
+    e2e_wait_popup "$E2E_APP_PID"
+    xdotool key Up Return
+    e2e_wait_focused "줄 보관"
+    e2e_wait_on_screen "$(xdotool getwindowfocus)"
+    e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return
+    xdotool key shift+F10
+    e2e_wait_popup "$E2E_APP_PID"
+    xdotool key Up Return
+    e2e_wait_focused "보관한 줄"
+    e2e_wait_on_screen "$(xdotool getwindowfocus)"
+    echo "ok: the name's question and the kept lines' dialog lie within the screen"
+    e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Escape
     e2e_close_app
 )
 

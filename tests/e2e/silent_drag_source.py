@@ -6,6 +6,7 @@ request for the data. Usage: silent_drag_source.py LOG WINDOW X Y FORMAT...
 Logs "<time> request <target>" for each request for the data, "<time> status <accepted>" for the
 target's answers, and "<time> finished" when the target is done with the drop; prints "dropped"
 after the drop is sent. Ends when the target is finished, or after a minute."""
+import os
 import sys
 import time
 
@@ -17,6 +18,8 @@ log = open(log_path, "w", buffering=1)
 connection = display.Display()
 atom = connection.intern_atom
 formats = [atom(name) for name in sys.argv[5:]]
+# As long as the tests' other waits (xsession.sh).
+wait_seconds = int(os.environ.get("E2E_WAIT_SECONDS", "30"))
 source = connection.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
 target = connection.create_resource_object("window", target_id)
 
@@ -61,7 +64,7 @@ def wait_for(message, until):
 
 send("XdndEnter", [source.id, (5 << 24) | (1 if len(formats) > 3 else 0)] + formats[:3])
 send("XdndPosition", [source.id, 0, (x << 16) | y, server_time, atom("XdndActionCopy")])
-if not wait_for("XdndStatus", time.time() + 10):
+if not wait_for("XdndStatus", time.time() + wait_seconds):
     sys.exit("the target did not answer the drag")
 send("XdndDrop", [source.id, 0, server_time])
 print("dropped", flush=True)

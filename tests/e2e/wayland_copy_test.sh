@@ -13,6 +13,6 @@ wl_type -M ctrl c -m ctrl
 wl_wait_clipboard_changed other
 e2e_expect "Ctrl+C in the field" "[charname:안녕 abc;0 0 0]" "$(wl_clipboard)"
 e2e_expect "the clipboard's text types" "text/plain text/plain;charset=utf-8" \
-    "$(wl_run timeout 5 wl-paste -l | grep '^text/' | sort | xargs)"
+    "$(wl_run timeout "$E2E_WAIT_SECONDS" wl-paste -l | grep '^text/' | sort | xargs)"
 
 wl_close_app

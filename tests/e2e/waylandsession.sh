@@ -135,8 +135,10 @@ wl_type() {
     wl_run wtype -d 40 "$@"
 }
 
+# Prints the clipboard's text (nothing when it has none, or its owner does not answer within
+# E2E_WAIT_SECONDS).
 wl_clipboard() {
-    wl_run timeout 5 wl-paste -n 2>/dev/null || true
+    wl_run timeout "$E2E_WAIT_SECONDS" wl-paste -n 2>/dev/null || true
 }
 
 # Prints the clipboard's text; fails unless it is TEXT.

@@ -6,6 +6,19 @@ set -euo pipefail
 # The longest any wait of a test lasts, in seconds: far above what the slowest machine needs, so
 # that reaching it means the awaited state never came.
 : "${E2E_WAIT_SECONDS:=30}"
+export E2E_WAIT_SECONDS
+
+# Whoever runs the tests from a desktop session brings its settings in the environment: its own
+# display and session bus, its input method, a scale factor, a style, a locale whose decimal
+# symbol is a comma. They would move the windows, change the copied markup or take the program to
+# the user's own desktop; each test starts from what a machine without a desktop gives, as CI
+# does, and sets what it tests itself.
+unset WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
+    DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE \
+    QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \
+    QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI QT_USE_PHYSICAL_DPI QT_IM_MODULE XMODIFIERS \
+    GTK_IM_MODULE LANGUAGE $(compgen -e | grep '^LC_' || true)
+export LANG=C.UTF-8
 
 # Runs a command every tenth of a second until it succeeds. After E2E_WAIT_SECONDS it fails the
 # test, saying what it waited for and what the command printed last. Call it from the test's own
@@ -26,9 +39,10 @@ e2e_wait_until() {
 # The waits below take what they wait for as arguments (a process id, a window name or id, a
 # text) and fail the test as e2e_wait_until does. Each check they poll prints what it saw.
 
-# Prints the ids of the process's windows that are shown (Qt keeps hidden windows too).
+# Prints the ids of the process's windows that are shown (Qt keeps hidden windows too); --all,
+# since xdotool takes a window that meets any one condition by default, any process's.
 e2e_shown_windows() {
-    xdotool search --onlyvisible --pid "$1" --class . 2>/dev/null || true
+    xdotool search --all --onlyvisible --pid "$1" --class . 2>/dev/null || true
 }
 
 # Prints the id of the process's shown window named exactly NAME; fails, printing the names of
@@ -515,9 +529,10 @@ e2e_click() {
     xdotool mousemove --sync "$x" "$y" click "${3:-1}"
 }
 
-# Prints the clipboard's text (nothing when it has none, or its owner does not answer in time).
+# Prints the clipboard's text (nothing when it has none, or its owner does not answer within
+# E2E_WAIT_SECONDS: a loaded machine may keep the owner from answering for a while).
 e2e_clipboard() {
-    timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true
+    timeout "$E2E_WAIT_SECONDS" xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true
 }
 
 # Prints the clipboard's text; fails unless it is TEXT.

@@ -19,28 +19,38 @@ namespace {
 // Data offered by another program, counting the questions put to it. On X11 each of them is a
 // request to that program, which costs the clipboard timeout when the program does not answer:
 // asking for the formats while none are known, and reading a format.
-// A format without an answer costs a wait, as Qt's clipboard timeout does, and brings nothing.
+// A format without an answer costs a wait, as Qt's clipboard timeout does, and brings nothing;
+// so does the list of formats of a program that does not answer at all.
 class CountingMimeData : public QMimeData {
   public:
-    CountingMimeData(QStringList offered, QMap<QString, QByteArray> answers)
-        : offered_(std::move(offered)), answers_(std::move(answers)) {}
+    CountingMimeData(QStringList offered, QMap<QString, QByteArray> answers,
+                     bool answersNothing = false)
+        : offered_(std::move(offered)),
+          answers_(std::move(answers)),
+          answersNothing_(answersNothing) {}
 
     QStringList formats() const override {
         ++formatQueries;
+        if (answersNothing_) {
+            QThread::msleep(field::MimeSnapshot::kUnansweredAfterMs);
+            return {};
+        }
         return offered_;
     }
     mutable int formatQueries = 0;
     mutable QMap<QString, int> reads;
 
   protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType /*type*/) const override {
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         if (!offered_.contains(mimeType)) {
             return {};
         }
         ++reads[mimeType];
         if (!answers_.contains(mimeType)) {
+            // As Qt's X11 clipboard gives up: an empty value of the type asked for.
             QThread::msleep(field::MimeSnapshot::kUnansweredAfterMs);
-            return {};
+            return type == QMetaType::fromType<QString>() ? QVariant(QString())
+                                                          : QVariant(QByteArray());
         }
         return answers_.value(mimeType);
     }
@@ -48,6 +58,7 @@ class CountingMimeData : public QMimeData {
   private:
     QStringList offered_;
     QMap<QString, QByteArray> answers_;
+    bool answersNothing_;
 };
 
 using Answers = QMap<QString, QByteArray>;
@@ -173,6 +184,36 @@ class MimeReadsTest : public QObject {
         QCoreApplication::sendEvent(field_->viewport(), &drop);
         QCOMPARE(field_->toPlainText(), taken);
         CheckReads(data, read);
+    }
+
+    void aSnapshotTellsWhetherItsSourceKeptItsDataBack_data() {
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<bool>("answersNothing");
+        QTest::addColumn<bool>("unanswered");
+        QTest::newRow("text") << QStringList{kPlain} << Answers{{kPlain, "ab"}} << false << false;
+        QTest::newRow("text answered empty at once")
+            << QStringList{kPlain} << Answers{{kPlain, ""}} << false << false;
+        QTest::newRow("nothing offered") << QStringList() << Answers{} << false << false;
+        QTest::newRow("HTML without text")
+            << QStringList{kHtml} << Answers{{kHtml, "<i>x</i>"}} << false << false;
+        QTest::newRow("formats but no answer")
+            << QStringList{kHtml, kPlain} << Answers{} << false << true;
+        QTest::newRow("no answer at all") << QStringList() << Answers{} << true << true;
+    }
+    void aSnapshotTellsWhetherItsSourceKeptItsDataBack() {
+        QFETCH(QStringList, offered);
+        QFETCH(Answers, answers);
+        QFETCH(bool, answersNothing);
+        QFETCH(bool, unanswered);
+        CountingMimeData data(offered, answers, answersNothing);
+        const field::MimeSnapshot snapshot(data);
+        if (snapshot.hasText()) {
+            snapshot.text();
+        } else if (snapshot.hasHtml()) {
+            snapshot.html();
+        }
+        QCOMPARE(snapshot.Unanswered(), unanswered);
     }
 
     void aSnapshotConvertsWhatItReadOnce() {

@@ -22,13 +22,9 @@ leaks_finish() {
     exit "$status"
 }
 
-# The information message's window while it is shown; nothing otherwise.
-leaks_message_window() {
-    xdotool search --onlyvisible --name '^Information$' 2>/dev/null | head -n1 || true
-}
-
 e2e_start_display
 trap leaks_finish EXIT
+e2e_keymap_add "안녕"
 e2e_start_app "$1" 2>"$log"
 
 e2e_click $field_x $field_y
@@ -37,26 +33,14 @@ xdotool key --delay 50 shift+Left shift+Left
 # Back to the colour box; typing r there chooses "Red" for the selection.
 xdotool key --delay 50 shift+Tab
 xdotool type --delay 50 r
-sleep 0.3
-xdotool key --clearmodifiers ctrl+c
-sleep 0.3
+e2e_copy xdotool key --clearmodifiers ctrl+c
 e2e_expect "markup on the clipboard" "[charname:abc ;0 0 0][charname:안녕;1 0 0]" "$(e2e_clipboard)"
 
 e2e_click $help_x $help_y
-message=
-for _ in $(seq 100); do
-    message=$(leaks_message_window)
-    [ -n "$message" ] && break
-    sleep 0.1
-done
-[ -n "$message" ] || { echo "FAIL: the help button showed no information message"; exit 1; }
+e2e_wait_window "$E2E_APP_PID" Information
 echo "ok: information message shown"
-xdotool windowactivate --sync "$message" key Return
-for _ in $(seq 100); do
-    [ -z "$(leaks_message_window)" ] && break
-    sleep 0.1
-done
-[ -z "$(leaks_message_window)" ] || { echo "FAIL: Return did not close the information message"; exit 1; }
+e2e_wait_focused Information
+e2e_close_focused "$E2E_MAIN_CAPTION" xdotool key Return
 echo "ok: information message closed"
 
 e2e_close_app

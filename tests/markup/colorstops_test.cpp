@@ -31,6 +31,38 @@ int Runs(const std::vector<TColor>& colors) {
     return runs;
 }
 
+// The colours of the bands in a row and the width of each.
+struct Bands {
+    std::vector<TColor> colors;
+    std::vector<int> widths;
+};
+
+Bands BandsOf(const std::vector<TColor>& colors) {
+    Bands bands;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        if (i == 0 || colors[i] != colors[i - 1]) {
+            bands.colors.push_back(colors[i]);
+            bands.widths.push_back(0);
+        }
+        ++bands.widths.back();
+    }
+    return bands;
+}
+
+// Each segment's two-colour gradient at its most steps over its own cells, from its stop's cell
+// to the next one's, a shared cell taking the later segment's colour.
+std::vector<TColor> SegmentsOnTheirOwnCells(int cells, const std::vector<TColor>& stops) {
+    const std::vector<int> at = StopCells(cells, static_cast<int>(stops.size()));
+    std::vector<TColor> colors(static_cast<std::size_t>(cells));
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        const int length = at[i + 1] - at[i] + 1;
+        const std::vector<TColor> segment = GradientColors(
+            length, stops[i], stops[i + 1], MaxGradientSteps(length, stops[i], stops[i + 1]));
+        std::copy(segment.begin(), segment.end(), colors.begin() + at[i]);
+    }
+    return colors;
+}
+
 // The widest step between neighbouring cells that a segment of `cells` cells between `from`
 // and `to` may take at its most steps: one channel text when it has more cells than the two
 // colours are channel texts apart, else the distance shared out over the cells.
@@ -120,25 +152,137 @@ TEST(ColorStops, RainbowWithCellsToSpareStepsOneChannelTextAtATime) {
     EXPECT_EQ(CheckSmoothest(colors, kRainbow), 1);
 }
 
-TEST(ColorStops, RainbowInSixStepsIsItsSixStops) {
+TEST(ColorStops, RainbowInSixStepsIsItsSixStopsInEqualBands) {
     const std::string text = Repeat(kHangul, 128);
     EXPECT_EQ(MinGradientSteps(128, kRainbow), 6);
     for (const int steps : {6, 5, 2, 0}) {
         const std::vector<TColor> colors = GradientOfText(text, kRainbow, steps);
         EXPECT_EQ(FiguresOf(text, colors).tags, 6) << steps;
-        std::vector<TColor> bands{colors.front()};
-        std::vector<int> widths{0};
-        for (const TColor color : colors) {
-            if (color != bands.back()) {
-                bands.push_back(color);
-                widths.push_back(0);
-            }
-            ++widths.back();
-        }
-        EXPECT_EQ(bands, kRainbow);
-        // A middle stop's band is the last of one segment and the first of the next.
-        EXPECT_EQ(widths, (std::vector<int>{13, 26, 25, 26, 25, 13}));
+        const Bands bands = BandsOf(colors);
+        EXPECT_EQ(bands.colors, kRainbow);
+        // Red and Fuchsia as wide as the rest: 128 cells in six shares of 21 or 22.
+        EXPECT_EQ(bands.widths, (std::vector<int>{22, 21, 21, 22, 21, 21}));
     }
+}
+
+TEST(ColorStops, FewStepsGiveEveryColourAnEqualBand) {
+    const TColor redLime = GridColor(50, 50, 0);
+    const TColor limeBlue = GridColor(0, 50, 50);
+    const struct {
+        std::vector<TColor> stops;
+        int cells;
+        int steps;
+        std::vector<TColor> colors;
+        std::vector<int> widths;
+    } cases[] = {
+        {kRainbow, 128, 6, kRainbow, {22, 21, 21, 22, 21, 21}},
+        {{clRed, clLime, clBlue},
+         30,
+         5,
+         {clRed, redLime, clLime, limeBlue, clBlue},
+         {6, 6, 6, 6, 6}},
+        {{clRed, clLime, clBlue}, 30, 3, {clRed, clLime, clBlue}, {10, 10, 10}},
+        {{clRed, clBlue}, 128, 8, {}, std::vector<int>(8, 16)},
+        // The rainbow's two further steps go to its longest segments, Yellow to Lime and Aqua to
+        // Blue; every stop still lies in its band.
+        {kRainbow,
+         128,
+         8,
+         {clRed, clYellow, GridColor(50, 100, 0), clLime, clAqua, GridColor(0, 50, 100), clBlue,
+          clFuchsia},
+         std::vector<int>(8, 16)},
+        {{clBlack, clWhite, clBlack, clWhite, clBlack, clWhite, clBlack, clWhite},
+         100,
+         8,
+         {clBlack, clWhite, clBlack, clWhite, clBlack, clWhite, clBlack, clWhite},
+         {13, 12, 13, 12, 13, 12, 13, 12}},
+    };
+    for (const auto& c : cases) {
+        const Bands bands = BandsOf(GradientColors(c.cells, c.stops, c.steps));
+        if (!c.colors.empty()) {
+            EXPECT_EQ(bands.colors, c.colors) << c.cells << " cells, " << c.steps << " steps";
+        }
+        EXPECT_EQ(bands.widths, c.widths) << c.cells << " cells, " << c.steps << " steps";
+    }
+}
+
+TEST(ColorStops, BandsDifferByAtMostOneCellWhileNoSegmentIsFull) {
+    // Neighbours at least 50 channel texts apart: no segment of a few steps is full.
+    const TColor palette[] = {clRed, clBlue, clLime, clWhite, clBlack, clYellow, clFuchsia, clAqua};
+    for (std::size_t count = 2; count <= 8; ++count) {
+        const std::vector<TColor> stops(palette, palette + count);
+        for (const int cells : {static_cast<int>(count) * 3, 40, 128, 257}) {
+            const std::vector<int> at = StopCells(cells, static_cast<int>(count));
+            for (int steps = MinGradientSteps(cells, stops);; ++steps) {
+                const std::vector<int> shares = SegmentSteps(cells, stops, steps);
+                bool full = false;
+                for (std::size_t i = 0; i < shares.size(); ++i) {
+                    full = full || shares[i] == MaxGradientSteps(at[i + 1] - at[i] + 1, stops[i],
+                                                                 stops[i + 1]);
+                }
+                if (full) {
+                    break;
+                }
+                const std::vector<int> widths = BandsOf(GradientColors(cells, stops, steps)).widths;
+                ASSERT_EQ(static_cast<int>(widths.size()), steps);
+                const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
+                EXPECT_LE(*widest - *narrowest, 1)
+                    << count << " stops, " << cells << " cells, " << steps << " steps";
+            }
+        }
+    }
+}
+
+TEST(ColorStops, AtTheMostStepsEachSegmentKeepsItsOwnCells) {
+    const TColor palette[] = {clRed,    clBlack,  clWhite,          clLime,
+                              clNavy,   clSilver, RGB(10, 200, 90), clFuchsia,
+                              clMaroon, clTeal,   RGB(250, 3, 91),  clYellow};
+    for (std::size_t count = 2; count <= 8; ++count) {
+        std::vector<TColor> stops;
+        for (std::size_t i = 0; i < count; ++i) {
+            stops.push_back(palette[(i * 7 + count) % std::size(palette)]);
+        }
+        for (const int cells : {static_cast<int>(count), 9, 40, 128, 700}) {
+            EXPECT_EQ(GradientColors(cells, stops, MaxGradientSteps(cells, stops)),
+                      SegmentsOnTheirOwnCells(cells, stops))
+                << count << " stops, " << cells << " cells";
+        }
+    }
+}
+
+TEST(ColorStops, AFullSegmentKeepsItsOwnCells) {
+    const struct {
+        std::vector<TColor> stops;
+        int cells;
+        int steps;
+        std::vector<TColor> colors;
+        std::vector<int> widths;
+    } cases[] = {
+        // Red to Red shows Red over its cells 0 to 30; Blue has the 29 cells after them.
+        {{clRed, clRed, clBlue}, 60, 2, {clRed, clBlue}, {31, 29}},
+        // The Blue segment 42 to 85 between the Red and the Lime.
+        {{clRed, clBlue, clBlue, clLime}, 128, 3, {clRed, clBlue, clLime}, {42, 44, 42}},
+        // Two full segments beside a run of a segment of two steps: their colours share its cells.
+        {{clRed, clRed, clBlue, clBlue}, 128, 2, {clRed, clBlue}, {64, 64}},
+    };
+    for (const auto& c : cases) {
+        const Bands bands = BandsOf(GradientColors(c.cells, c.stops, c.steps));
+        EXPECT_EQ(bands.colors, c.colors) << c.cells << " cells, " << c.steps << " steps";
+        EXPECT_EQ(bands.widths, c.widths) << c.cells << " cells, " << c.steps << " steps";
+    }
+
+    // White to Silver is 25 channel texts: at 60 steps its 26 fill its cells 0 to 64 as the
+    // two-colour gradient does, and the other 34 colours share the 63 cells after it.
+    const std::vector<TColor> stops{clWhite, clSilver, clBlack};
+    EXPECT_EQ(SegmentSteps(128, stops, 60), (std::vector<int>{26, 35}));
+    const std::vector<TColor> colors = GradientColors(128, stops, 60);
+    const std::vector<TColor> first = GradientColors(65, clWhite, clSilver, 26);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), colors.begin()));
+    const std::vector<int> widths = BandsOf({colors.begin() + 65, colors.end()}).widths;
+    EXPECT_EQ(widths.size(), 34u);
+    const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
+    EXPECT_EQ(*narrowest, 1);
+    EXPECT_EQ(*widest, 2);
 }
 
 TEST(ColorStops, EveryStepCountFromTheFewestToTheMostIsShown) {
@@ -174,20 +318,23 @@ TEST(ColorStops, EveryStepCountFromTheFewestToTheMostIsShown) {
     }
 }
 
-TEST(ColorStops, StepsAreSharedInProportionToWhatEachSegmentCanShow) {
+TEST(ColorStops, StepsAreSharedInProportionToTheSegmentsCells) {
     // Red to Maroon is 50 channel texts, Maroon to White 100: with 65 and 64 cells the two
     // segments show 51 and 64 steps at most.
     const std::vector<TColor> stops{clRed, clMaroon, clWhite};
     EXPECT_EQ(StopCells(128, 3), (std::vector<int>{0, 64, 127}));
     EXPECT_EQ(SegmentSteps(128, stops, 1000), (std::vector<int>{51, 64}));
     EXPECT_EQ(SegmentSteps(128, stops, 3), (std::vector<int>{2, 2}));
-    // 8 steps beyond the fewest shared 49 : 62 are 3.53 and 4.47: the larger remainder takes
-    // the eighth.
+    // The fourth step goes to the longer segment, 64 cells between its stops against 63.
+    EXPECT_EQ(SegmentSteps(128, stops, 4), (std::vector<int>{3, 2}));
     EXPECT_EQ(SegmentSteps(128, stops, 11), (std::vector<int>{6, 6}));
-    EXPECT_EQ(SegmentSteps(128, stops, 4), (std::vector<int>{2, 3}));
-    // Two segments of 65 cells, 100 channel texts each: on a tie the earlier one goes first.
+    // Once Red to Maroon is full, the rest go to Maroon to White.
+    EXPECT_EQ(SegmentSteps(128, stops, 110), (std::vector<int>{51, 60}));
+    // Two segments of 65 cells: on a tie the earlier one goes first.
     EXPECT_EQ(SegmentSteps(129, {clRed, clBlack, clRed}, 4), (std::vector<int>{3, 2}));
     EXPECT_EQ(SegmentSteps(129, {clRed, clBlack, clRed}, 5), (std::vector<int>{3, 3}));
+    // A segment between stops that look the same takes none.
+    EXPECT_EQ(SegmentSteps(129, {clRed, clRed, clBlue}, 5), (std::vector<int>{1, 5}));
 }
 
 TEST(ColorStops, EqualNeighbouringStopsCountOnce) {

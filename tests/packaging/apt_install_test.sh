@@ -35,10 +35,13 @@ package_status() {
     dpkg-query -W -f='${db:Status-Status}' chatcolor 2>/dev/null || true
 }
 
-# Two build trees testing at once would install and remove each other's package.
-exec 9>>/tmp/chatcolor-apt-install-test.lock ||
-    fail "cannot open /tmp/chatcolor-apt-install-test.lock"
-flock -w 900 9 || fail "another install test holds /tmp/chatcolor-apt-install-test.lock"
+# Two build trees testing at once would install and remove each other's package. The lock lives
+# with the machine's locks, which every process shares, not in /tmp, which a process in a
+# namespace with a /tmp of its own does not share.
+lock=/run/lock/chatcolor-apt-install-test.lock
+[ -d /run/lock ] && [ -w /run/lock ] || lock=/tmp/chatcolor-apt-install-test.lock
+exec 9>>"$lock" || fail "cannot open $lock"
+flock -w 900 9 || fail "another install test holds $lock"
 
 status=$(package_status)
 case "$status" in

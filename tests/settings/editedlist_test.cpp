@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +112,66 @@ TEST(EditedList, TheLastChangeOfANameCounts) {
     list.Reset({{"a", 3}});
     EXPECT_FALSE(list.HasChanges());
     EXPECT_EQ(list.MergedWith({{"a", 9}}), (std::vector<Entry>{{"a", 9}}));
+}
+
+// The merge as its rules say it, one name at a time: for large lists and many changes it must
+// give the same as the table above gives for small ones.
+std::vector<Entry> MergedByTheRules(const std::vector<Entry>& stored,
+                                    const std::vector<Entry>& shown,
+                                    const std::map<std::string, std::optional<Entry>>& changes) {
+    std::vector<Entry> merged;
+    for (const Entry& entry : stored) {
+        const auto change = changes.find(entry.name);
+        if (change == changes.end()) {
+            merged.push_back(entry);
+        } else if (change->second) {
+            merged.push_back(*change->second);
+        }
+    }
+    for (const Entry& entry : shown) {
+        const bool inFile = std::any_of(stored.begin(), stored.end(),
+                                        [&entry](const Entry& e) { return e.name == entry.name; });
+        if (changes.contains(entry.name) && !inFile) {
+            merged.push_back(entry);
+        }
+    }
+    return merged;
+}
+
+TEST(EditedList, MergesManyChangesIntoALargeListByItsRules) {
+    std::mt19937 random(28);
+    const auto name = [&random] { return std::to_string(random() % 3000); };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Entry> read;
+        std::vector<Entry> stored;
+        for (int i = 0; i < 1000; ++i) {
+            read.push_back({name(), i});
+            stored.push_back({name(), -i});
+        }
+        // Names are unique in each list, as the reader gives them.
+        const auto unique = [](std::vector<Entry>& entries) {
+            std::set<std::string> seen;
+            std::erase_if(entries, [&seen](const Entry& e) { return !seen.insert(e.name).second; });
+        };
+        unique(read);
+        unique(stored);
+        List list;
+        list.Reset(read);
+        std::map<std::string, std::optional<Entry>> changes;
+        for (int i = 0; i < 300; ++i) {
+            const Entry entry{name(), 10000 + i};
+            if (random() % 3 == 0) {
+                if (list.Remove(entry.name)) {
+                    changes[entry.name] = std::nullopt;
+                }
+            } else {
+                list.Put(entry);
+                changes[entry.name] = entry;
+            }
+        }
+        EXPECT_EQ(list.MergedWith(stored), MergedByTheRules(stored, list.Entries(), changes))
+            << round;
+    }
 }
 
 }  // namespace

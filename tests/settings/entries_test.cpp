@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "markup/chatmarkup.h"
 #include "markup/colorlist.h"
 #include "markup/colorstops.h"
 #include "settings/builtinpresets.h"
@@ -78,6 +79,29 @@ TEST(KeptLines, HoldANameAndSomeMarkup) {
     EXPECT_EQ(settings::KeptLineFault({"인사", ""}), EntryFault::EmptyMarkup);
     EXPECT_EQ(settings::KeptLineFault({"", "x"}), EntryFault::EmptyName);
     EXPECT_EQ(settings::NormalizedKeptLine({" 인사 ", " x "}), (settings::KeptLine{"인사", " x "}));
+}
+
+// The copy of a full field, every byte a cell of another colour than the one before it, each in
+// channel texts of two decimals, under either decimal symbol.
+std::string LongestMarkupOfAFullField(char separator) {
+    const std::string text(settings::kMaxLineBytes, 'a');
+    return EncodeChatMarkup(
+        text, settings::kMaxLineBytes,
+        [](int position, int) {
+            return position % 2 == 0 ? RGB(0x20, 0x21, 0x22) : RGB(0x22, 0x21, 0x20);
+        },
+        separator);
+}
+
+TEST(KeptLines, HoldAsMuchMarkupAsTheCopyOfAFullFieldWritesAndNoMore) {
+    for (const char separator : {'.', ','}) {
+        const std::string longest = LongestMarkupOfAFullField(separator);
+        EXPECT_EQ(longest.size(), settings::kMaxKeptLineMarkupBytes) << separator;
+        EXPECT_EQ(settings::KeptLineFault({"긴 줄", longest}), EntryFault::None);
+        EXPECT_EQ(settings::KeptLineFault({"긴 줄", longest + "a"}), EntryFault::LongMarkup);
+    }
+    EXPECT_EQ(settings::KeptLineFault({"긴 줄", std::string(1 << 20, 'a')}),
+              EntryFault::LongMarkup);
 }
 
 TEST(Presets, StepsOverASelectionAreTheirOwnOrTheMost) {

@@ -159,7 +159,8 @@ TEST(SettingsFormat, TakesTheEntriesThatReadAndNotesTheRest) {
     } cases[] = {
         {"", {}, {}},
         {"\xEF\xBB\xBF", {}, {}},
-        {"chatcolor-settings 2\n" + good + end, {}, {1}},
+        {"chatcolor-settings 0\n" + good + end, {}, {1}},
+        {"chatcolor-settings 2\n" + good + end, {"좋음"}, {}},
         {"# only a comment\n", {}, {0}},
         {good + end, {}, {1}},
         {head + good, {"좋음"}, {0}},
@@ -192,6 +193,89 @@ TEST(SettingsFormat, TakesTheEntriesThatReadAndNotesTheRest) {
         EXPECT_EQ(PresetNames(parsed), c.read) << c.text;
         EXPECT_EQ(ProblemLines(parsed), c.problems) << c.text;
     }
+}
+
+TEST(SettingsFormat, ReadsWhatItKnowsOfANewerFormatAndNoMore) {
+    const std::string entries =
+        "[preset]\nname=a\nstops=#FF0000 #0000FF\nsteps=most\nblend=smooth\n"
+        "[gradient]\nname=g\nshape=ring\n"
+        "[preset]\nname=b\nstops=#FF0000\nsteps=most\n"
+        "[line]\nname=c\nmarkup=[charname:x;1 0 0]\nfont=big\n"
+        "[end]\n";
+    for (const char* format : {"chatcolor-settings 2", "chatcolor-settings 10",
+                               "chatcolor-settings 123456789012345678901234567890"}) {
+        const ParsedSettings parsed = ParseSettings(std::string(format) + "\n" + entries);
+        EXPECT_TRUE(parsed.newerFormat) << format;
+        EXPECT_EQ(PresetNames(parsed), (std::vector<std::string>{"a", "line c"})) << format;
+        // Unknown sections and keys are what a later version adds; a preset this version
+        // cannot hold is noted as in a file of its own format.
+        EXPECT_EQ(ProblemLines(parsed), std::vector<int>{10}) << format;
+    }
+    for (const char* format :
+         {"chatcolor-settings 1", "chatcolor-settings 0", "chatcolor-settings 01",
+          "chatcolor-settings 1.5", "chatcolor-settings -2", "chatcolor-settings 2x",
+          "chatcolor-settings", "chatcolor-settings2", "chatcolor-settings 1 2"}) {
+        const ParsedSettings parsed = ParseSettings(std::string(format) + "\n" + entries);
+        EXPECT_FALSE(parsed.newerFormat) << format;
+    }
+    EXPECT_FALSE(ParseSettings(settings::FormatSettings({})).newerFormat);
+}
+
+TEST(SettingsFormat, AKeptLineLongerThanAFullFieldsCopyIsDamage) {
+    const std::string longest(settings::kMaxKeptLineMarkupBytes, 'a');
+    // Every byte escaped, the longest text the longest markup can take.
+    const std::string escaped(settings::kMaxKeptLineMarkupBytes, '\x01');
+    const std::string tooLong = longest + "a";
+    const std::string text =
+        "chatcolor-settings 1\n"
+        "[line]\nname=a\nmarkup=" +
+        longest + "\n[line]\nname=b\nmarkup=" + settings::EscapedMarkup(escaped) +
+        "\n[line]\nname=c\nmarkup=" + tooLong +
+        "\n[line]\nname=d\nmarkup=" + std::string(10 << 20, 'a') +
+        "\n[line]\nname=e\nmarkup=x\n[end]\n";
+    const ParsedSettings parsed = ParseSettings(text);
+    EXPECT_EQ(PresetNames(parsed), (std::vector<std::string>{"line a", "line b", "line e"}));
+    EXPECT_EQ(ProblemLines(parsed), (std::vector<int>{8, 11}));
+    EXPECT_EQ(parsed.content.keptLines[1].markup, escaped);
+}
+
+TEST(SettingsFormat, NotesTheFirstProblemsAndCountsTheRest) {
+    std::string text = "chatcolor-settings 1\n";
+    for (int i = 0; i < 1000; ++i) {
+        text += "junk\n";
+    }
+    text += "[line]\nname=a\nmarkup=x\n[end]\n";
+    const ParsedSettings parsed = ParseSettings(text);
+    EXPECT_TRUE(parsed.Damaged());
+    EXPECT_EQ(parsed.problemCount, 1000u);
+    ASSERT_EQ(parsed.problems.size(), settings::kMaxNotedProblems);
+    EXPECT_EQ(parsed.problems.front().line, 2);
+    EXPECT_EQ(parsed.problems.back().line, 1 + static_cast<int>(settings::kMaxNotedProblems));
+    EXPECT_EQ(PresetNames(parsed), std::vector<std::string>{"line a"});
+    EXPECT_EQ(ParseSettings(settings::FormatSettings({})).problemCount, 0u);
+}
+
+TEST(SettingsFormat, OfManyEntriesUnderOneNameTheFirstIsKept) {
+    constexpr int kNames = 20000;
+    std::string text = "chatcolor-settings 1\n";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kNames; ++i) {
+            text += "[line]\nname=" + std::to_string(i) + "\nmarkup=" + std::to_string(round) +
+                    "\n[preset]\nname=" + std::to_string(kNames - 1 - i) +
+                    "\nstops=#FF0000 #0000FF\nsteps=" + std::to_string(round + 1) + "\n";
+        }
+    }
+    text += "[end]\n";
+    const ParsedSettings parsed = ParseSettings(text);
+    ASSERT_EQ(parsed.content.keptLines.size(), static_cast<std::size_t>(kNames));
+    ASSERT_EQ(parsed.content.presets.size(), static_cast<std::size_t>(kNames));
+    for (int i = 0; i < kNames; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        EXPECT_EQ(parsed.content.keptLines[index], (KeptLine{std::to_string(i), "0"}));
+        EXPECT_EQ(parsed.content.presets[index].name, std::to_string(kNames - 1 - i));
+        EXPECT_EQ(parsed.content.presets[index].steps, 1);
+    }
+    EXPECT_EQ(parsed.problemCount, static_cast<std::size_t>(2 * kNames));
 }
 
 TEST(SettingsFormat, AFileCutShortNeverGivesAnEntryItDidNotHold) {

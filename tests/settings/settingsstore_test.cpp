@@ -140,6 +140,26 @@ TEST_F(SettingsStoreTest, APresetUnderABuiltInNameTakesItsPlaceUntilDeleted) {
     EXPECT_FALSE(store.IsUserPreset("노을"));
 }
 
+TEST_F(SettingsStoreTest, PresetsOneAtATimeAreTheListInItsOrder) {
+    SettingsStore store = Store();
+    store.Load();
+    for (const char* name : {"a", "노을", "b", "무지개", "c"}) {
+        store.PutPreset({name, {clRed, clMaroon}, 0});
+    }
+    ASSERT_EQ(store.PresetCount(), 7u);
+    const std::vector<std::string> expected{"무지개", "노을", "바다", "벚꽃", "a", "b", "c"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(store.PresetAt(i).name, expected[i]) << i;
+    }
+    EXPECT_EQ(store.PresetAt(0).stops, (std::vector<TColor>{clRed, clMaroon}));
+    EXPECT_EQ(store.PresetAt(2), settings::BuiltInPresets()[2]);
+    store.DeletePreset("무지개");
+    store.DeletePreset("a");
+    EXPECT_EQ(NamesOf(store.Presets()), WithBuiltIns({"b", "c"}));
+    EXPECT_EQ(store.PresetAt(0), settings::BuiltInPresets()[0]);
+    EXPECT_EQ(store.PresetCount(), 6u);
+}
+
 TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideBeforeASaveWritesOverIt) {
     const std::string good = GoodFile();
     // The second preset's stops damaged by hand.
@@ -186,7 +206,7 @@ TEST_F(SettingsStoreTest, ACorruptFileStartsWithTheBuiltInPresetsAndLosesNothing
         {"random bytes", noise, LoadReport::State::Damaged, {}},
         {"truncated", truncated, LoadReport::State::Damaged, {"첫째", "둘째"}},
         {"another format",
-         "chatcolor-settings 9\n" + good.substr(good.find('\n') + 1),
+         "other-settings 1\n" + good.substr(good.find('\n') + 1),
          LoadReport::State::Damaged,
          {}},
         {"empty", "", LoadReport::State::Read, {}},
@@ -254,7 +274,11 @@ TEST_F(SettingsStoreTest, AFailedSaveKeepsEverythingForTheNextSave) {
     WriteFile(GoodFile());
     SettingsStore store = Store();
     store.Load();
-    store.PutKeptLine({"긴 줄", std::string(100000, 'x')});
+    // More than the file size limit below lets a save write.
+    for (int i = 0; i < 10; ++i) {
+        store.PutKeptLine(
+            {"긴 줄 " + std::to_string(i), std::string(settings::kMaxKeptLineMarkupBytes, 'x')});
+    }
     store.DeletePreset("첫째");
     settings::SaveReport failed;
     {
@@ -270,7 +294,7 @@ TEST_F(SettingsStoreTest, AFailedSaveKeepsEverythingForTheNextSave) {
     ASSERT_FALSE(failed.Saved());
     EXPECT_EQ(failed.error->action, SettingsError::Action::Write);
     EXPECT_EQ(ReadBytes(Path()), GoodFile());
-    EXPECT_NE(store.FindKeptLine("긴 줄"), nullptr);
+    EXPECT_NE(store.FindKeptLine("긴 줄 9"), nullptr);
     EXPECT_FALSE(store.IsUserPreset("첫째"));
     EXPECT_TRUE(store.HasUnsavedChanges());
 
@@ -278,7 +302,11 @@ TEST_F(SettingsStoreTest, AFailedSaveKeepsEverythingForTheNextSave) {
     SettingsStore next = Store();
     next.Load();
     EXPECT_EQ(NamesOf(next.Presets()), WithBuiltIns({"둘째"}));
-    EXPECT_EQ(NamesOf(next.KeptLines()), (std::vector<std::string>{"인사", "무지개 줄", "긴 줄"}));
+    std::vector<std::string> lines{"인사", "무지개 줄"};
+    for (int i = 0; i < 10; ++i) {
+        lines.push_back("긴 줄 " + std::to_string(i));
+    }
+    EXPECT_EQ(NamesOf(next.KeptLines()), lines);
 }
 
 TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersEntries) {
@@ -318,6 +346,57 @@ TEST_F(SettingsStoreTest, TwoCopiesKeepEachOthersEntries) {
     third.Load();
     EXPECT_EQ(NamesOf(third.Presets()), WithBuiltIns({"c"}));
     EXPECT_TRUE(third.KeptLines().empty());
+}
+
+TEST_F(SettingsStoreTest, AReloadShowsWhatOthersSavedWithThisRunsUnsavedChanges) {
+    WriteFile(GoodFile());
+    SettingsStore first = Store();
+    first.Load();
+    // This run's changes, not yet saved (as after a save that failed).
+    first.PutKeptLine({"내 줄", "x"});
+    first.DeletePreset("첫째");
+    first.PutPreset({"둘째", {clRed, clBlue}, 3});
+
+    SettingsStore second = Store();
+    second.Load();
+    second.PutKeptLine({"남의 줄", "y"});
+    second.DeleteKeptLine("인사");
+    second.PutPreset({"셋째", {clLime, clBlue}, 0});
+    ASSERT_TRUE(second.Save().Saved());
+
+    EXPECT_EQ(first.Reload().state, LoadReport::State::Read);
+    EXPECT_EQ(NamesOf(first.KeptLines()),
+              (std::vector<std::string>{"무지개 줄", "남의 줄", "내 줄"}));
+    EXPECT_EQ(NamesOf(first.Presets()), WithBuiltIns({"둘째", "셋째"}));
+    EXPECT_EQ(first.FindPreset("둘째")->steps, 3);
+    // The changes are still to be saved, and a save writes them as the reload showed them.
+    EXPECT_TRUE(first.HasUnsavedChanges());
+    ASSERT_TRUE(first.Save().Saved());
+    SettingsStore third = Store();
+    third.Load();
+    EXPECT_EQ(NamesOf(third.KeptLines()), NamesOf(first.KeptLines()));
+    EXPECT_EQ(NamesOf(third.Presets()), NamesOf(first.Presets()));
+
+    // With nothing unsaved, a reload is a load; a file gone leaves no entries of the user's.
+    second.Reload();
+    EXPECT_EQ(NamesOf(second.KeptLines()), NamesOf(first.KeptLines()));
+    std::filesystem::remove(Path());
+    EXPECT_EQ(second.Reload().state, LoadReport::State::Missing);
+    EXPECT_TRUE(second.KeptLines().empty());
+    EXPECT_FALSE(second.HasUnsavedChanges());
+}
+
+TEST_F(SettingsStoreTest, AReloadOfAFileThatCannotBeReadKeepsTheLists) {
+    WriteFile(GoodFile());
+    SettingsStore store = Store();
+    store.Load();
+    store.PutKeptLine({"내 줄", "x"});
+    std::filesystem::remove(Path());
+    std::filesystem::create_directory(Path());
+    const LoadReport reloaded = store.Reload();
+    EXPECT_EQ(reloaded.state, LoadReport::State::Failed);
+    EXPECT_EQ(NamesOf(store.KeptLines()), (std::vector<std::string>{"인사", "무지개 줄", "내 줄"}));
+    EXPECT_TRUE(store.HasUnsavedChanges());
 }
 
 TEST_F(SettingsStoreTest, CopiesSavingAtOnceLoseNoEntry) {

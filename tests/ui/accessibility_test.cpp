@@ -54,12 +54,69 @@ std::vector<FocusEvent>& FocusEvents() {
     return events;
 }
 
+// A change told to screen readers: of a state (which states changed) or of a value.
+struct ChangeEvent {
+    QObject* object;
+    QAccessible::Event type;
+    QAccessible::State changed;
+    QVariant value;
+};
+
+std::vector<ChangeEvent>& ChangeEvents() {
+    static std::vector<ChangeEvent> events;
+    return events;
+}
+
 void RecordFocus(QAccessibleEvent* event) {
     if (event->type() == QAccessible::Focus) {
         QAccessibleInterface* target = event->accessibleInterface();
         FocusEvents().push_back({event->object(), event->child(),
                                  target ? target->text(QAccessible::Name) : QString()});
+    } else if (event->type() == QAccessible::StateChanged) {
+        ChangeEvents().push_back({event->object(),
+                                  event->type(),
+                                  static_cast<QAccessibleStateChangeEvent*>(event)->changedStates(),
+                                  {}});
+    } else if (event->type() == QAccessible::ValueChanged) {
+        ChangeEvents().push_back({event->object(),
+                                  event->type(),
+                                  {},
+                                  static_cast<QAccessibleValueChangeEvent*>(event)->value()});
     }
+}
+
+// The objects told to have been enabled or disabled.
+QList<QObject*> ToldEnabledOrDisabled() {
+    QList<QObject*> told;
+    for (const ChangeEvent& event : ChangeEvents()) {
+        if (event.type == QAccessible::StateChanged && event.changed.disabled) {
+            told << event.object;
+        }
+    }
+    return told;
+}
+
+// The values told of the object.
+QStringList ToldValues(QObject* object) {
+    QStringList told;
+    for (const ChangeEvent& event : ChangeEvents()) {
+        if (event.type == QAccessible::ValueChanged && event.object == object) {
+            told << event.value.toString();
+        }
+    }
+    return told;
+}
+
+// The names of the selected items of a combo box's list, its one child.
+QStringList SelectedItems(QObject* box) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box)->child(0);
+    QStringList selected;
+    for (int i = 0; list && i < list->childCount(); ++i) {
+        if (list->child(i)->state().selected) {
+            selected << list->child(i)->text(QAccessible::Name);
+        }
+    }
+    return selected;
 }
 
 // Runs `act` on the next modal window of type T, then closes it; what `act` found amiss, or
@@ -103,6 +160,7 @@ class AccessibilityTest : public QObject {
     void init() {
         CreateMainForm();
         FocusEvents().clear();
+        ChangeEvents().clear();
     }
     void cleanup() { DestroyMainForm(); }
 
@@ -135,6 +193,33 @@ class AccessibilityTest : public QObject {
         QCOMPARE(box->text(QAccessible::Name), QString("글자 색상"));
         QCOMPARE(box->text(QAccessible::Value), QString("Red"));
         QCOMPARE(box->text(QAccessible::Description), QString("Red"));
+    }
+
+    // Told as Qt's combo box tells its entry; the list's selected item is where screen readers
+    // find the entry of a box named for what it chooses.
+    void theColourBoxsColourIsTheSelectedItemOfItsListAndToldWhenItChanges() {
+        QCOMPARE(SelectedItems(Form1->ColorBox), QStringList{"Black"});
+        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
+        QCOMPARE(SelectedItems(Form1->ColorBox), QStringList{"Red"});
+        QCOMPARE(ToldValues(Form1->ColorBox), QStringList{"Red"});
+    }
+
+    // A screen reader that stays connected hears of each change of an item's state, as of a
+    // widget's: the items the menu enables once the field holds text, and disables again.
+    void aMenuItemTellsWhenItIsEnabledOrDisabled() {
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
+        ChangeEvents().clear();
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "a");
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
+        // The gradient and the keeping of the line; nothing is kept, nor was anything before.
+        QCOMPARE(ToldEnabledOrDisabled(), (QList<QObject*>{Form1->N5, Form1->N10}));
+        QVERIFY(!Interface(Form1->N5)->state().disabled);
+        ChangeEvents().clear();
+        QTest::keyClick(Form1->RichEdit, Qt::Key_Backspace);
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
+        QCOMPARE(ToldEnabledOrDisabled(), (QList<QObject*>{Form1->N5, Form1->N10}));
+        QVERIFY(Interface(Form1->N5)->state().disabled);
     }
 
     void theMenusItemsAreNamedByTheirCaptionsWithTheirShortcutsAsKeyBindings() {
@@ -213,6 +298,31 @@ class AccessibilityTest : public QObject {
                          wrong << Differs(
                              "start colour", "Black",
                              Interface(dialog->StartColorBox)->text(QAccessible::Value));
+                         wrong.removeAll(QString());
+                         return wrong.join("; ");
+                     }),
+                 QString());
+    }
+
+    void thePresetBoxIsNamedForWhatItChoosesWhicheverPresetItShows() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, "가나다");
+        QCOMPARE(OnModal<TGradientDialog>(
+                     [] { Form1->N5->Click(); },
+                     [](TGradientDialog* dialog) {
+                         QStringList wrong;
+                         wrong << Differs("no preset's selected items", "",
+                                          SelectedItems(dialog->PresetBox).join("|"));
+                         dialog->PresetBox->setFocus();
+                         ChangeEvents().clear();
+                         QTest::keyClick(dialog->PresetBox, Qt::Key_Down);
+                         QAccessibleInterface* box = Interface(dialog->PresetBox);
+                         wrong << Differs("name", "프리셋", box->text(QAccessible::Name));
+                         wrong << Differs("value", "무지개", box->text(QAccessible::Value));
+                         wrong << Differs("selected items", "무지개",
+                                          SelectedItems(dialog->PresetBox).join("|"));
+                         wrong << Differs("told values", "무지개",
+                                          ToldValues(dialog->PresetBox).join("|"));
                          wrong.removeAll(QString());
                          return wrong.join("; ");
                      }),

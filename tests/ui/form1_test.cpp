@@ -141,6 +141,8 @@ class Form1Test : public QObject {
         }
     }
 
+    // Exact: on the offscreen platform at scale 1 (the registration gives the screen and clears
+    // the desktop's scale factors) no window manager, font or rounding moves the window.
     void windowKeepsItsDesignedPlaceAndClientArea() {
         QCOMPARE(Form1->pos(), QPoint(439, 172));
         QCOMPARE(Form1->size(), QSize(529, 26));

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/modalguard.h"
 #include "tests/support/recordingclipboard.h"
 #include "tests/support/shownexceptions.h"
 #include "ui/Unit1.h"
@@ -48,7 +49,8 @@ int TagCount(const std::string& markup);
 // Types text into the focused widget as key presses; Hangul arrives as key events with text.
 void TypeText(QWidget* widget, const QString& text);
 
-// Runs `act` on the first modal window of type T as soon as it shows.
+// Runs `act` on the first modal window of type T as soon as it shows. A window of another type,
+// or this one left open by `act`, fails the test (tests/support/modalguard.h).
 template <class T>
 void WhenModalShows(std::function<void(T*)> act) {
     auto* timer = new QTimer;
@@ -57,6 +59,7 @@ void WhenModalShows(std::function<void(T*)> act) {
         if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
+            const AnsweringModal answering(window);
             act(window);
         }
     });
@@ -97,7 +100,8 @@ bool RunDialog(const std::function<void()>& open, const std::function<void(T*)>&
 }
 
 // One answer to each modal window, in the order they open, each shown only once its turn comes;
-// counts the windows answered. A window left open by a failed answer is closed.
+// counts the windows answered. A window left open by a failed answer, or one more than there are
+// answers, fails the test and is closed (tests/support/modalguard.h).
 class ModalAnswerSequence {
   public:
     using Answer = std::function<void(QWidget*)>;
@@ -108,6 +112,7 @@ class ModalAnswerSequence {
                 return;
             }
             last_ = window;
+            const AnsweringModal answering(window);
             // As a user does, once the window has come up: an answer before that would leave
             // the window's activation still to come after it closed.
             QVERIFY(QTest::qWaitForWindowActive(window));

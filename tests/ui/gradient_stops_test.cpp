@@ -251,6 +251,23 @@ class GradientStopsTest : public QObject {
         });
     }
 
+    // A preset another running copy saved is in the list when the dialog opens.
+    void aPresetAnotherCopySavedIsInTheListWhenTheDialogOpens() {
+        TypeSelectedLine("abcdefgh", clRed);
+        RunGradientDialog(
+            [](TGradientDialog* dialog) { QVERIFY(!PresetNames(dialog).contains("남의 것")); });
+        settings::SettingsStore other(PrivateSettingsFile().toStdString());
+        other.Load();
+        other.PutPreset({"남의 것", {clLime, clNavy}, 4});
+        QVERIFY(other.Save().Saved());
+        RunGradientDialog([](TGradientDialog* dialog) {
+            QCOMPARE(PresetNames(dialog).last(), QString("남의 것"));
+            QVERIFY(dialog->Presets().Choose(QStringLiteral("남의 것")));
+            QCOMPARE(dialog->Stops(), Colors({clLime, clNavy}));
+            QVERIFY(dialog->DeletePresetButton->isEnabled());
+        });
+    }
+
     // A taken name asks before the preset of that name is replaced; a name the settings refuse
     // says why and saves nothing.
     void aTakenNameAsksAndABadNameSaysWhy() {
@@ -262,11 +279,11 @@ class GradientStopsTest : public QObject {
             // "아니요" asks for another name; the user gives up.
             QString question;
             QCOMPARE(ClickAnswering(dialog->SavePresetButton,
-                                    {Named("빨파"), Pressed("아니요", &question), Cancelled()}),
+                                    {Named("빨파"), Pressed("아니요(&N)", &question), Cancelled()}),
                      std::size_t{3});
             QVERIFY2(question.contains("빨파"), qPrintable(question));
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clRed, clBlue}));
-            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("빨파"), Pressed("예")}),
+            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("빨파"), Pressed("예(&Y)")}),
                      std::size_t{2});
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clLime, clBlue}));
             // A name of blanks alone is refused, and the question comes again with it.
@@ -287,10 +304,10 @@ class GradientStopsTest : public QObject {
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
             ClickAnswering(dialog->SavePresetButton, {Named("지울 것")});
-            QCOMPARE(ClickAnswering(dialog->DeletePresetButton, {Pressed("아니요")}),
+            QCOMPARE(ClickAnswering(dialog->DeletePresetButton, {Pressed("아니요(&N)")}),
                      std::size_t{1});
             QVERIFY(PresetNames(dialog).contains("지울 것"));
-            ClickAnswering(dialog->DeletePresetButton, {Pressed("예")});
+            ClickAnswering(dialog->DeletePresetButton, {Pressed("예(&Y)")});
             QVERIFY(!PresetNames(dialog).contains("지울 것"));
             QCOMPARE(dialog->PresetBox->currentIndex(), -1);
             QVERIFY(!StoredSettings().FindPreset("지울 것"));

@@ -14,14 +14,23 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/application/application.h"
 #include "settings/settingsstore.h"
+#include "tests/support/cp949text.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/privatesettings.h"
 #include "tests/ui/formfixture.h"
@@ -29,6 +38,56 @@
 #include "ui/keptlinesdialog.h"
 
 namespace {
+
+// The settings file's lock, taken through a descriptor of its own as another copy of the program
+// would take it. A save that waited for it would never end: it is let go when the test is done,
+// or in the end after half a minute.
+class LockHeldElsewhere {
+  public:
+    explicit LockHeldElsewhere(const QString& path)
+        : fd_(open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        held_ = fd_ >= 0 && flock(fd_, LOCK_EX) == 0;
+        release_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait_for(lock, std::chrono::seconds(30), [this] { return finished_; });
+            LetGo();
+        });
+    }
+    ~LockHeldElsewhere() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        release_.join();
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+    bool Held() const { return held_; }
+    // Lets go now; false when it had let go already.
+    bool Release() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return LetGo();
+    }
+
+  private:
+    bool LetGo() {
+        if (fd_ < 0) {
+            return false;
+        }
+        close(fd_);
+        fd_ = -1;
+        return true;
+    }
+
+    int fd_;
+    bool held_ = false;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread release_;
+};
 
 QString SettingsFolder() {
     return QFileInfo(PrivateSettingsFile()).path();
@@ -170,10 +229,10 @@ class KeptLinesTest : public QObject {
         TypeText(Field(), " second");
         QString question;
         // "아니요" asks for another name again, which is cancelled.
-        Keep({Named(" x "), Pressed("아니요", &question), Cancelled()});
+        Keep({Named(" x "), Pressed("아니요(&N)", &question), Cancelled()});
         QVERIFY2(question.contains("\"x\""), qPrintable(question));
         QCOMPARE(Form1->Settings().FindKeptLine("x")->markup, first);
-        Keep({Named("x"), Pressed("예")});
+        Keep({Named("x"), Pressed("예(&Y)")});
         QCOMPARE(Form1->Settings().KeptLines().size(), std::size_t{1});
         QVERIFY(Form1->Settings().FindKeptLine("x")->markup != first);
         QCOMPARE(KeptLinesOnDisk(), Form1->Settings().KeptLines());
@@ -236,6 +295,20 @@ class KeptLinesTest : public QObject {
         QCOMPARE(Copied(clipboard), "[charname:" + std::string(256, 'a') + ";1 0 0]");
     }
 
+    // The preview shows what putting the line back gives, not more.
+    void thePreviewOfALineTooLongForTheFieldEndsWhereTheFieldWould() {
+        QCOMPARE(Form1->Settings().PutKeptLine(
+                     {"long", "[charname:" + std::string(200, 'a') +
+                                  ";1 0 0][charname:" + Repeat(kHangul, 100) + ";0 1 0]"}),
+                 settings::EntryFault::None);
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QVERIFY(dialog->Choose("long"));
+            const TGradientPreview::Runs expected{{QString(200, u'a'), QColor(255, 0, 0)},
+                                                  {QString(28, u'가'), QColor(0, 255, 0)}};
+            QCOMPARE(dialog->Preview->DrawnRuns(), expected);
+        });
+    }
+
     // A line kept where the decimal symbol is a comma reads where it is a full stop, and the
     // copy then writes today's symbol.
     void aLineKeptWithACommaForDecimalsReadsUnderAFullStop() {
@@ -274,13 +347,13 @@ class KeptLinesTest : public QObject {
         Form1->Settings().PutKeptLine({"b", "[charname:x;0 0 1]"});
         Form1->Settings().PutKeptLine({"a", "[charname:\xB0\xA1;1 0 0][charname: a;0 1 0]"});
         RunKeptLines([this](TKeptLinesDialog* dialog) {
-            QCOMPARE(dialog->LineList->count(), 2);
-            QCOMPARE(dialog->LineList->item(0)->text(), QString("b"));
-            QCOMPARE(dialog->LineList->item(1)->text(), QString("a"));
-            QCOMPARE(dialog->LineList->currentRow(), 0);
+            QCOMPARE(dialog->LineCount(), 2);
+            QCOMPARE(dialog->LineName(0), QString("b"));
+            QCOMPARE(dialog->LineName(1), QString("a"));
+            QCOMPARE(dialog->ChosenRow(), 0);
             QCOMPARE(dialog->Preview->Background(), QColor(0x57, 0x57, 0x57));
             QCOMPARE(dialog->Preview->font(), Field()->font());
-            dialog->LineList->setCurrentRow(1);
+            dialog->ChooseRow(1);
             const TGradientPreview::Runs expected{{"가", QColor(255, 0, 0)},
                                                   {" a", QColor(0, 255, 0)}};
             QCOMPARE(dialog->Preview->DrawnRuns(), expected);
@@ -289,23 +362,45 @@ class KeptLinesTest : public QObject {
         });
     }
 
+    // Another running copy keeps a line: the menu offers the dialog, which lists it beside this
+    // run's line still unsaved, and deleting it there saves both copies' state.
+    void aLineAnotherCopyKeptShowsWhenTheDialogOpens() {
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        settings::SettingsStore other(PrivateSettingsFile().toStdString());
+        other.Load();
+        other.PutKeptLine({"남의 줄", "[charname:x;0 0 1]"});
+        QVERIFY(other.Save().Saved());
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        Form1->Settings().PutKeptLine({"내 줄", "[charname:y;1 0 0]"});
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QCOMPARE(dialog->LineCount(), 2);
+            QCOMPARE(dialog->LineName(0), QString("남의 줄"));
+            QCOMPARE(dialog->LineName(1), QString("내 줄"));
+            QVERIFY(dialog->Choose("남의 줄"));
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+        });
+        const std::vector<settings::KeptLine> onDisk = KeptLinesOnDisk();
+        QCOMPARE(onDisk.size(), std::size_t{1});
+        QCOMPARE(onDisk.front().name, std::string("내 줄"));
+    }
+
     void deletingAsksFirstThenRemovesAndSaves() {
         Form1->Settings().PutKeptLine({"a", "[charname:a;1 0 0]"});
         Form1->Settings().PutKeptLine({"b", "[charname:b;1 0 0]"});
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("a"));
             QString question;
-            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요", &question)}),
+            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요(&N)", &question)}),
                      std::size_t{1});
             QVERIFY2(question.contains("\"a\""), qPrintable(question));
-            QCOMPARE(dialog->LineList->count(), 2);
+            QCOMPARE(dialog->LineCount(), 2);
             QVERIFY(Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
-            QCOMPARE(dialog->LineList->count(), 1);
-            QCOMPARE(dialog->LineList->currentItem()->text(), QString("b"));
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+            QCOMPARE(dialog->LineCount(), 1);
+            QCOMPARE(dialog->LineName(dialog->ChosenRow()), QString("b"));
             QVERIFY(!Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예")});
-            QCOMPARE(dialog->LineList->count(), 0);
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+            QCOMPARE(dialog->LineCount(), 0);
             QVERIFY(!dialog->PutBackButton->isEnabled() && !dialog->DeleteButton->isEnabled());
             QVERIFY(dialog->isVisible());
         });
@@ -334,6 +429,112 @@ class KeptLinesTest : public QObject {
         TypeText(Field(), "x");
         PutBack("인사");
         QCOMPARE(Copied(clipboard), copied);
+    }
+
+    void deletingTheBottomLineChoosesTheOneAboveIt() {
+        for (const char* name : {"a", "b", "c"}) {
+            Form1->Settings().PutKeptLine({name, "[charname:x;1 0 0]"});
+        }
+        RunKeptLines([](TKeptLinesDialog* dialog) {
+            QVERIFY(dialog->Choose("c"));
+            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+            QCOMPARE(dialog->LineCount(), 2);
+            QCOMPARE(dialog->ChosenRow(), 1);
+            QCOMPARE(dialog->ChosenLine()->name, std::string("b"));
+            QVERIFY(dialog->PutBackButton->isEnabled() && dialog->DeleteButton->isEnabled());
+            QTRY_COMPARE(QApplication::focusWidget(), dialog->LineList);
+        });
+    }
+
+    // Every byte of a full field in a colour of its own, as long a markup as a line can have.
+    void aFullFieldInAColourForEachByteIsKeptWhole() {
+        QCOMPARE(Field()->MaxLength(), settings::kMaxLineBytes);
+        TypeText(Field(), QString(settings::kMaxLineBytes, u'a'));
+        for (int i = 0; i < settings::kMaxLineBytes; ++i) {
+            ColourField(i, 1, i % 2 == 0 ? RGB(0x20, 0x21, 0x22) : RGB(0x22, 0x21, 0x20));
+        }
+        RecordingClipboard clipboard;
+        const std::string copied = Copied(clipboard);
+        QCOMPARE(copied.size(), settings::kMaxKeptLineMarkupBytes);
+        Keep({Named("가득")});
+        const settings::KeptLine* kept = Form1->Settings().FindKeptLine("가득");
+        QVERIFY(kept);
+        QCOMPARE(kept->markup, copied);
+        QCOMPARE(KeptLinesOnDisk(), Form1->Settings().KeptLines());
+    }
+
+    // Another copy of the program stuck in its save holds the lock: the save that gives up says so
+    // and keeps the line; a save that waits for it leaves the window's thread to its events.
+    void aLockHeldElsewhereNeitherStopsTheWindowNorLosesTheLine() {
+        QVERIFY(QDir().mkpath(SettingsFolder()));
+        LockHeldElsewhere lock(PrivateSettingsFile() + ".lock");
+        QVERIFY(lock.Held());
+        Form1->Settings().SetLockPatience(std::chrono::milliseconds(200));
+        TypeColouredLine();
+        QString said;
+        Keep({Named("인사"), Pressed("OK", &said)});
+        QVERIFY2(said.startsWith("다른 프로그램이 설정 파일을 쓰고 있어 저장하지 못했습니다: "),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith("바꾼 내용은 프로그램을 끌 때까지 남아 있습니다."),
+                 qPrintable(said));
+        QVERIFY(Form1->Settings().FindKeptLine("인사"));
+        QVERIFY(!QFile::exists(PrivateSettingsFile()));
+
+        // The lock is let go by the window's thread itself, on its third turn after the name was
+        // given: a save that held that thread would wait out its patience and fail.
+        Form1->Settings().SetLockPatience(std::chrono::seconds(20));
+        bool named = false;
+        int turns = 0;
+        bool letGoByTheWindow = false;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, [&] {
+            if (named && !QApplication::activeModalWidget() && ++turns == 3) {
+                letGoByTheWindow = lock.Release();
+            }
+        });
+        turn.start(10);
+        const ModalAnswerSequence::Answer name = Named("또");
+        TypeText(Field(), "x");
+        Keep({[&named, name](QWidget* window) {
+                  name(window);
+                  named = true;
+              },
+              Pressed("OK", &said)});
+        QVERIFY2(letGoByTheWindow, qPrintable(said));
+        QCOMPARE(KeptLinesOnDisk(), Form1->Settings().KeptLines());
+        QCOMPARE(KeptLinesOnDisk().size(), std::size_t{2});
+    }
+
+    // A later version's file: read, never written over, and the refusal said once.
+    void aFileOfANewerVersionIsToldOnceAndLeftAlone() {
+        DestroyMainForm();
+        QVERIFY(QDir().mkpath(SettingsFolder()));
+        const QByteArray newer =
+            "chatcolor-settings 2\n[line]\nname=새 줄\nmarkup=[charname:x;1 0 0]\nfont=big\n"
+            "[end]\n";
+        QFile file(PrivateSettingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(newer) == newer.size());
+        file.close();
+        CreateMainForm();
+        Field()->setFocus();
+        QVERIFY(Form1->Settings().FindKeptLine("새 줄"));
+        TypeText(Field(), "abc");
+        QString said;
+        Keep({Named("하나"), Pressed("OK", &said)});
+        QVERIFY2(
+            said.startsWith("설정 파일이 이 프로그램보다 새 버전의 형식이라 덮어쓰지 않았습니다: "),
+            qPrintable(said));
+        QVERIFY2(said.endsWith("바꾼 내용은 프로그램을 끌 때까지 남아 있습니다."),
+                 qPrintable(said));
+        ModalAnswerSequence answering({Named("둘"), Pressed("OK")});
+        Form1->PopupMenuPopup(Form1->PopupMenu);
+        Form1->N10->Click();
+        QCOMPARE(answering.Answered(), std::size_t{1});
+        QVERIFY(Form1->Settings().FindKeptLine("하나") && Form1->Settings().FindKeptLine("둘"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), newer);
+        QCOMPARE(QDir(SettingsFolder()).entryList(QDir::Files),
+                 (QStringList{"settings.conf", "settings.conf.lock"}));
     }
 
     void eachLabelAndButtonOfTheDialogHasAMnemonicOfItsOwn() {

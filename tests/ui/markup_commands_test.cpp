@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "markup/textforms.h"
 #include "platform/application/application.h"
 #include "platform/colordialog/colordialogwindow.h"
+#include "platform/field/mimesnapshot.h"
 #include "tests/support/cp949text.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
@@ -28,23 +30,31 @@
 namespace {
 
 // The data of a clipboard owner that never answers: each question, for its formats or for a
-// format's data, waits for it (Qt's 5 s on X11) and brings nothing. Counts the questions.
+// format's data, waits for it (Qt's 5 s on X11, a second here, which the reader takes for no
+// answer) and brings nothing; or one that lists `formats` at once and then sends no data. Counts
+// the questions.
 class SilentOwnerData : public QMimeData {
   public:
-    explicit SilentOwnerData(int& questions) : questions_(questions) {}
+    SilentOwnerData(int& questions, QStringList formats)
+        : questions_(questions), formats_(std::move(formats)) {}
     QStringList formats() const override {
         ++questions_;
-        return {};
+        if (formats_.isEmpty()) {
+            QThread::msleep(field::MimeSnapshot::kUnansweredAfterMs);
+        }
+        return formats_;
     }
 
   protected:
     QVariant retrieveData(const QString& /*mimeType*/, QMetaType /*type*/) const override {
         ++questions_;
+        QThread::msleep(field::MimeSnapshot::kUnansweredAfterMs);
         return {};
     }
 
   private:
     int& questions_;
+    QStringList formats_;
 };
 
 // The style of the desktops that show icons on a dialog's standard buttons (KDE, and Qt's own
@@ -368,10 +378,18 @@ class MarkupCommandsTest : public QObject {
         QCOMPARE(QByteArray::fromStdString(Copied(recording)), copied);
     }
 
+    void pasteMarkupFromAnOwnerThatNeverAnswersAsksOnceAndSaysSo_data() {
+        QTest::addColumn<QStringList>("formats");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("no answer at all") << QStringList() << 1;
+        QTest::newRow("formats but no data") << QStringList{"text/html", "text/plain"} << 2;
+    }
     void pasteMarkupFromAnOwnerThatNeverAnswersAsksOnceAndSaysSo() {
+        QFETCH(QStringList, formats);
+        QFETCH(int, questions);
         TypeText(field(), "abc");
-        int questions = 0;
-        QGuiApplication::clipboard()->setMimeData(new SilentOwnerData(questions));
+        int asked = 0;
+        QGuiApplication::clipboard()->setMimeData(new SilentOwnerData(asked, formats));
         const auto clear = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
         QString message;
         WhenModalShows<QMessageBox>([&message](QMessageBox* box) {
@@ -379,8 +397,11 @@ class MarkupCommandsTest : public QObject {
             box->accept();
         });
         Form1->N6->Click();
-        QCOMPARE(questions, 1);
-        QCOMPARE(message, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
+        QCOMPARE(asked, questions);
+        // The clipboard could not be read, which is not to say that it holds no markup.
+        QCOMPARE(message,
+                 QString("클립보드를 읽지 못했습니다. 클립보드에 글을 둔 프로그램이 응답하지 "
+                         "않습니다."));
         QCOMPARE(field()->LinesText(), std::string("abc\r\n"));
     }
 

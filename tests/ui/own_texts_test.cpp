@@ -1,25 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <memory>
 
 #include "platform/application/messagedlg.h"
 #include "platform/colordialog/colordialogwindow.h"
+#include "platform/field/mimesnapshot.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 #include "ui/keptlinesdialog.h"
 
 namespace {
+
+// The clipboard of an owner that never answers: the list of its formats comes after the wait
+// that the reader takes for no answer, and empty.
+class UnansweredData : public QMimeData {
+  public:
+    QStringList formats() const override {
+        QThread::msleep(field::MimeSnapshot::kUnansweredAfterMs);
+        return {};
+    }
+};
 
 // Every caption and text a window shows of its own: its title, its labels, its buttons' texts,
 // the tool tips and the texts of its menus' items, in the order they were made.
@@ -105,6 +120,12 @@ class OwnTextsTest : public QObject {
         QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
                  (QStringList{QApplication::applicationName(), QString::fromUtf8(kNotMarkupText),
                               "OK"}));
+        clipboard.text.reset();
+        QGuiApplication::clipboard()->setMimeData(new UnansweredData);
+        QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
+                 (QStringList{QApplication::applicationName(),
+                              QString::fromUtf8(kClipboardUnreadText), "OK"}));
+        QGuiApplication::clipboard()->clear();
         Form1->Settings().PutKeptLine({"bad", "not markup"});
         QCOMPARE(TextsOfModal<QMessageBox>([] {
                      WhenModalShows<TKeptLinesDialog>(
@@ -121,7 +142,7 @@ class OwnTextsTest : public QObject {
                      Form1->N11->Click();
                  }),
                  (QStringList{QApplication::applicationName(),
-                              "보관한 줄 \"bad\"을(를) 삭제할까요?", "예", "아니요"}));
+                              "보관한 줄 \"bad\"을(를) 삭제할까요?", "예(&Y)", "아니요(&N)"}));
         Form1->RichEdit->setFocus();
         TypeText(Form1->RichEdit, "bad");
         QCOMPARE(TextsOfModal<QMessageBox>([] {
@@ -133,8 +154,8 @@ class OwnTextsTest : public QObject {
                      Form1->N10->Click();
                  }),
                  (QStringList{QApplication::applicationName(),
-                              "\"bad\" 이름으로 보관한 줄이 이미 있습니다. 새 줄로 바꿀까요?", "예",
-                              "아니요"}));
+                              "\"bad\" 이름으로 보관한 줄이 이미 있습니다. 새 줄로 바꿀까요?",
+                              "예(&Y)", "아니요(&N)"}));
         QCOMPARE(TextsOfModal<QMessageBox>([] { ShowExceptionBox("Unable to insert a line."); }),
                  (QStringList{QApplication::applicationName(), "Unable to insert a line.", "OK"}));
     }

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/application/application.h"
 #include "platform/colordialog/colordialogwindow.h"
+#include "tests/support/cp949text.h"
 #include "tests/support/privatesettings.h"
 #include "tests/support/screenoracle.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
+#include "ui/keptlinesdialog.h"
 
 namespace {
 
@@ -51,6 +57,47 @@ QString ExpandAndCheck(ColorDialogWindow* window) {
     return OffScreen(*window);
 }
 
+// Whether the widget shows whole in the scroll area's viewport.
+bool InView(const QScrollArea& area, const QWidget& widget) {
+    const QRect place(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size());
+    return area.viewport()->rect().contains(place);
+}
+
+// The gradient dialog with eight colours: off the screen, or its rows scrolling otherwise than
+// PLACEMENT_ROWS_SCROLL says, or not following the focus.
+QString EightColoursOnScreen(TGradientDialog* dialog) {
+    if (!QTest::qWaitForWindowActive(dialog)) {
+        return QStringLiteral("the gradient dialog did not become active");
+    }
+    const TColor stops[] = {clRed, clYellow, clLime, clAqua, clBlue, clFuchsia, clWhite, clBlack};
+    while (dialog->StopRows().Count() < 8) {
+        dialog->StopRows().RowAt(0).add->click();
+    }
+    for (int i = 0; i < 8; ++i) {
+        dialog->SetStop(i, stops[i]);
+    }
+    QTest::qWait(200);
+    const QString off = OffScreen(*dialog);
+    if (!off.isEmpty()) {
+        return off;
+    }
+    const bool scrolls = dialog->ChoicesArea->verticalScrollBar()->isVisible();
+    if (scrolls != (qEnvironmentVariableIntValue("PLACEMENT_ROWS_SCROLL") == 1)) {
+        return QStringLiteral("the rows scroll: %1").arg(scrolls);
+    }
+    for (const auto& [key, widget] :
+         {std::pair{Qt::Key_E, static_cast<QWidget*>(dialog->EndColorBox)},
+          std::pair{Qt::Key_P, static_cast<QWidget*>(dialog->PresetBox)},
+          std::pair{Qt::Key_T, static_cast<QWidget*>(dialog->StepsEdit)}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        if (!QTest::qWaitFor([target = widget] { return target->hasFocus(); }) ||
+            !InView(*dialog->ChoicesArea, *widget)) {
+            return widget->objectName() + QStringLiteral(" is not in view with the focus");
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 // Every window of the program lies on the screen. Run on a laptop's 1366x768 at a scale factor of
@@ -68,6 +115,7 @@ class PlacementTest : public QObject {
     void theMainWindowKeepsItsDesignedPlaceWhereItFitsAndMovesTheLeastElsewhere() {
         const QRect frame = Form1->frameGeometry();
         QVERIFY2(OffScreen(*Form1).isEmpty(), qPrintable(OffScreen(*Form1)));
+        QCOMPARE(Form1->size(), QSize(529, 26));
         const bool fits = LiesOnScreen(QRect(kDesignedPlace, frame.size()), *Screen());
         QCOMPARE(fits, qEnvironmentVariableIntValue("PLACEMENT_DESIGNED_PLACE_FITS") == 1);
         if (fits) {
@@ -89,6 +137,15 @@ class PlacementTest : public QObject {
             QString());
     }
 
+    // On a short screen the rows of choices scroll, and a row the keyboard goes to comes into
+    // view; elsewhere the dialog shows them all (PLACEMENT_ROWS_SCROLL says which).
+    void theGradientDialogOfEightColoursLiesOnTheScreen() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, QString(100, QChar(u'가')));
+        QCOMPARE(CheckModal<TGradientDialog>([] { Form1->N5->Click(); }, EightColoursOnScreen),
+                 QString());
+    }
+
     void theColourDialogGrownFromTheGradientDialogLiesOnTheScreen() {
         Form1->RichEdit->setFocus();
         TypeText(Form1->RichEdit, "abc");
@@ -103,6 +160,29 @@ class PlacementTest : public QObject {
 
     void theColourDialogGrownFromTheMainWindowLiesOnTheScreen() {
         QCOMPARE(CheckModal<ColorDialogWindow>([] { Form1->btnColor->click(); }, ExpandAndCheck),
+                 QString());
+    }
+
+    void theKeptLinesDialogAndItsQuestionLieOnTheScreen() {
+        const std::string line = "[charname:" + Repeat(kHangul, 100) + ";1 0 0]";
+        Form1->Settings().PutKeptLine({"긴 줄", line});
+        QCOMPARE(
+            CheckModal<TKeptLinesDialog>([] { Form1->N11->Click(); },
+                                         [](TKeptLinesDialog* dialog) {
+                                             const QString dialogOff = OffScreen(*dialog);
+                                             const QString questionOff = CheckModal<QMessageBox>(
+                                                 [dialog] { dialog->DeleteButton->click(); },
+                                                 [](QMessageBox* box) { return OffScreen(*box); });
+                                             return dialogOff + questionOff;
+                                         }),
+            QString());
+    }
+
+    void theNameQuestionLiesOnTheScreen() {
+        Form1->RichEdit->setFocus();
+        TypeText(Form1->RichEdit, QString(100, QChar(u'가')));
+        QCOMPARE(CheckModal<QInputDialog>([] { Form1->N10->Click(); },
+                                          [](QInputDialog* dialog) { return OffScreen(*dialog); }),
                  QString());
     }
 
