@@ -3,7 +3,8 @@
 # Takes the screenshots of the main window in docs/: at scale 1 and with QT_SCALE_FACTOR=2,
 # each with a line of Korean and Latin text typed and partly coloured red; and two of the
 # gradient dialog over a full red line of 128 syllables, with blue chosen as its end colour and
-# with the rainbow preset. Runs
+# with the rainbow preset; and one of the colour dialog picking a colour from the screen, the
+# magnifier beside the pointer over the dialog's own basic colours. Runs
 # the program in a private X server with openbox, so the window has its frame and caption; the
 # screen is large enough for the doubled window where the form places it.
 #
@@ -119,8 +120,55 @@ gradient_shot() {
     app=
 }
 
+# pick_shot <output>: opens the colour dialog (Ctrl+B in the field), starts picking a colour from
+# the screen (Alt+K), points at the orange basic colour and saves the dialog and the magnifier.
+pick_shot() {
+    local output=$1 window dialog magnifier
+    "$program" &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name "색상글" | head -n1)
+    xdotool windowactivate --sync "$window"
+    sleep 0.5
+    xdotool key --delay 80 Tab ctrl+b
+    dialog=
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --pid "$app" | grep -vx "$window" | head -n1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    sleep 0.5
+    xdotool key alt+k
+    sleep 0.5
+    client_geometry "$dialog"
+    # Near the top right corner of the orange swatch, the second of the fourth basic row.
+    xdotool mousemove --sync $((X + 59)) $((Y + 108))
+    sleep 0.5
+    magnifier=$(xdotool search --onlyvisible --pid "$app" | grep -vx -e "$window" -e "$dialog" |
+        head -n1)
+    local dialog_frame
+    dialog_frame=$(frame_geometry "$dialog")
+    client_geometry "$magnifier"
+    local mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+    local fw=${dialog_frame%%x*} rest=${dialog_frame#*x}
+    local fh=${rest%%+*} fx fy
+    fx=$(echo "$dialog_frame" | cut -d+ -f2)
+    fy=$(echo "$dialog_frame" | cut -d+ -f3)
+    local left=$((fx < mx ? fx : mx)) top=$((fy < my ? fy : my))
+    local right=$((fx + fw > mx + mw ? fx + fw : mx + mw))
+    local bottom=$((fy + fh > my + mh ? fy + fh : my + mh))
+    left=$((left < 4 ? 0 : left - 4)) top=$((top < 4 ? 0 : top - 4))
+    import -window root -crop "$((right - left + 4))x$((bottom - top + 4))+$left+$top" +repage \
+        "$output"
+    xdotool key Escape
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+}
+
 shot 1 "$docs/screenshot.png"
 shot 2 "$docs/screenshot-2x.png"
 gradient_shot "$docs/gradient.png"
 gradient_shot "$docs/gradient-rainbow.png" rainbow
-echo "wrote $docs/screenshot.png, $docs/screenshot-2x.png, $docs/gradient.png and $docs/gradient-rainbow.png"
+pick_shot "$docs/screen-pick.png"
+echo "wrote $docs/screenshot.png, $docs/screenshot-2x.png, $docs/gradient.png," \
+    "$docs/gradient-rainbow.png and $docs/screen-pick.png"

@@ -40,6 +40,11 @@ test_packages=(
     # XWayland, KWin's fake-input protocol for its keyboard, and mutter's remote desktop reached
     # from Python
     kwin-wayland plasma-wayland-protocols mutter weston cage xwayland python3-dbus python3-gi
+    # the colour picked from the screen through the desktop portal, with the bus's environment set
+    # and its calls watched: its KDE back end on KWin; on sway its wlroots back end, which picks
+    # with slurp and grim and starts only beside PipeWire, over a background of swaybg's
+    xdg-desktop-portal xdg-desktop-portal-kde dbus-bin
+    xdg-desktop-portal-wlr slurp grim pipewire swaybg
     # packaging checks
     desktop-file-utils appstream dpkg-dev file python3 python3-xlib python3-debian lintian man-db
     # the locales of the tests (below)

@@ -14,6 +14,7 @@
 #include "platform/colordialog/huesaturationfield.h"
 #include "platform/colordialog/luminancebar.h"
 #include "platform/colordialog/swatchgrid.h"
+#include "platform/screenpick/screenpicker.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
 
     setTabOrder(basic_, custom_);
     setTabOrder(custom_, defineButton_);
-    setTabOrder(defineButton_, okButton_);
+    setTabOrder(defineButton_, pickButton_);
+    setTabOrder(pickButton_, okButton_);
     setTabOrder(okButton_, cancelButton_);
     setTabOrder(cancelButton_, field_);
     setTabOrder(field_, bar_);
@@ -95,8 +97,18 @@ ColorDialogWindow::ColorDialogWindow(QWidget* parent) : QDialog(parent) {
     okButton_->setAccessibleName(QStringLiteral("확인"));
     cancelButton_->setAccessibleName(QStringLiteral("취소"));
     addButton_->setAccessibleName(QStringLiteral("사용자 지정 색에 추가"));
+    pickButton_->setAccessibleName(QStringLiteral("화면에서 색 고르기"));
 
     ShowColor(nullptr);
+    SetScreenPicker(screenpick::MakeScreenPicker());
+}
+
+ColorDialogWindow::~ColorDialogWindow() {
+    // Before the controls go: a pick that runs lets go of the screen.
+    if (picker_) {
+        picker_->Abandon();
+    }
+    picker_.reset();
 }
 
 void ColorDialogWindow::BuildBasicPart() {
@@ -120,6 +132,14 @@ void ColorDialogWindow::BuildBasicPart() {
     okButton_->setDefault(true);
     cancelButton_ = new QPushButton(QStringLiteral("취소(&C)"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    pickButton_ = new QPushButton(QStringLiteral("화면에서 색 고르기(&K)"), this);
+    pickButton_->setObjectName(QStringLiteral("pickScreenColorButton"));
+    // What went wrong with the last pick; never a message box, which would stop the dialog.
+    pickMessage_ = new QLabel(this);
+    pickMessage_->setObjectName(QStringLiteral("screenPickMessage"));
+    pickMessage_->setWordWrap(true);
+    pickMessage_->setMaximumWidth(basic_->sizeHint().width());
+    pickMessage_->hide();
 
     part->addWidget(MakeLabel(QStringLiteral("기본 색(&B)"), basic_, this));
     part->addWidget(basic_);
@@ -128,6 +148,8 @@ void ColorDialogWindow::BuildBasicPart() {
     part->addWidget(custom_);
     part->addStretch();
     part->addWidget(defineButton_);
+    part->addWidget(pickButton_);
+    part->addWidget(pickMessage_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
@@ -201,6 +223,7 @@ void ColorDialogWindow::ConnectParts() {
     }
     connect(defineButton_, &QPushButton::clicked, this, &ColorDialogWindow::ShowCustomPart);
     connect(addButton_, &QPushButton::clicked, this, &ColorDialogWindow::AddCurrentToCustomColors);
+    connect(pickButton_, &QPushButton::clicked, this, &ColorDialogWindow::PickFromScreen);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -266,6 +289,72 @@ void ColorDialogWindow::AddCurrentToCustomColors() {
     basic_->SetSelectedIndex(-1);
     custom_->SetSelectedIndex(slot);
     nextCustomSlot_ = (slot + 1) % TColorDialog::kCustomColorCount;
+}
+
+void ColorDialogWindow::SetScreenPicker(std::unique_ptr<screenpick::ScreenPicker> picker) {
+    if (picker_) {
+        picker_->Abandon();
+    }
+    picker_ = std::move(picker);
+    if (picker_) {
+        connect(picker_.get(), &screenpick::ScreenPicker::AvailabilityChanged, this,
+                &ColorDialogWindow::ShowPickAvailability);
+        connect(picker_.get(), &screenpick::ScreenPicker::Picked, this,
+                &ColorDialogWindow::PickedFromScreen);
+        connect(picker_.get(), &screenpick::ScreenPicker::NotPicked, this,
+                &ColorDialogWindow::NotPickedFromScreen);
+    }
+    ShowPickAvailability();
+}
+
+void ColorDialogWindow::ShowPickAvailability() {
+    using State = screenpick::Availability::State;
+    const auto availability = picker_ ? picker_->CurrentAvailability() : screenpick::Availability{};
+    pickButton_->setEnabled(availability.state == State::Available && !picker_->IsPicking());
+    switch (availability.state) {
+        case State::Available:
+            pickButton_->setToolTip(
+                QStringLiteral("화면의 아무 곳이나 클릭하면 그 색이 현재 색이 됩니다. "
+                               "화살표 키는 한 픽셀씩 옮기고, Enter는 고르고, Esc는 그만둡니다."));
+            break;
+        case State::Probing:
+            pickButton_->setToolTip(
+                QStringLiteral("화면에서 색을 고를 수 있는지 알아보는 중입니다."));
+            break;
+        case State::Unavailable:
+            pickButton_->setToolTip(availability.reason);
+            break;
+    }
+}
+
+void ColorDialogWindow::PickFromScreen() {
+    if (!picker_ || picker_->IsPicking() ||
+        picker_->CurrentAvailability().state != screenpick::Availability::State::Available) {
+        return;
+    }
+    pickMessage_->hide();
+    pickMessage_->clear();
+    picker_->Start(this);
+    ShowPickAvailability();
+}
+
+void ColorDialogWindow::PickedFromScreen(const QColor& color) {
+    ShowPickAvailability();
+    // As though typed into the red, green and blue boxes, which show it.
+    if (!IsCustomPartShown()) {
+        ShowCustomPart();
+    }
+    SetCurrentColor(color);
+    pickButton_->setFocus();
+}
+
+void ColorDialogWindow::NotPickedFromScreen(const QString& message) {
+    ShowPickAvailability();
+    pickMessage_->setText(message);
+    pickMessage_->setVisible(!message.isEmpty());
+    if (pickButton_->isEnabled()) {
+        pickButton_->setFocus();
+    }
 }
 
 void ColorDialogWindow::BasicActivated(int index) {

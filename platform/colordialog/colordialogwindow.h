@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/colordialog/colordialog.h"
@@ -16,9 +17,14 @@
 class ColorSwatch;
 class HueSaturationField;
 class LuminanceBar;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class SwatchGrid;
+
+namespace screenpick {
+class ScreenPicker;
+}
 
 // The colour dialog's window, made for one opening. It opens in its basic form: the basic
 // colours, the custom colour slots, OK and Cancel, and the button that opens the part for
@@ -29,7 +35,7 @@ class SwatchGrid;
 // "customColors" (SwatchGrid), "defineCustomColorsButton", "customColorPart",
 // "hueSaturationField", "luminanceBar", "currentColorSwatch", "hueBox", "saturationBox",
 // "luminanceBox", "redBox", "greenBox", "blueBox" (QSpinBox), "addToCustomColorsButton",
-// "okButton", "cancelButton".
+// "pickScreenColorButton", "screenPickMessage" (QLabel), "okButton", "cancelButton".
 class ColorDialogWindow : public QDialog {
     Q_OBJECT
   public:
@@ -38,6 +44,7 @@ class ColorDialogWindow : public QDialog {
     using CustomColorSlots = std::array<std::optional<QColor>, TColorDialog::kCustomColorCount>;
 
     explicit ColorDialogWindow(QWidget* parent = nullptr);
+    ~ColorDialogWindow() override;
 
     QColor CurrentColor() const { return current_; }
     // Makes the colour current and marks the swatch that holds it: a basic colour first, else
@@ -57,6 +64,13 @@ class ColorDialogWindow : public QDialog {
 
     static QColor BasicColor(int index);
 
+    // The road to the screen's colours: the desktop's (screenpick::MakeScreenPicker) unless
+    // another is set. A pick that runs is abandoned.
+    void SetScreenPicker(std::unique_ptr<screenpick::ScreenPicker> picker);
+    screenpick::ScreenPicker* ScreenPicker() const { return picker_.get(); }
+    // Starts picking the current colour from the screen, as the button does.
+    void PickFromScreen();
+
   signals:
     void CurrentColorChanged(const QColor& color);
 
@@ -75,12 +89,17 @@ class ColorDialogWindow : public QDialog {
     void RgbBoxEdited(const QObject* source);
     void HlsBoxEdited(const QObject* source);
     void ShowColor(const QObject* source);
+    void ShowPickAvailability();
+    void PickedFromScreen(const QColor& color);
+    void NotPickedFromScreen(const QString& message);
 
     SwatchGrid* basic_ = nullptr;
     SwatchGrid* custom_ = nullptr;
     QPushButton* defineButton_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QPushButton* pickButton_ = nullptr;
+    QLabel* pickMessage_ = nullptr;
     QWidget* customPart_ = nullptr;
     HueSaturationField* field_ = nullptr;
     LuminanceBar* bar_ = nullptr;
@@ -99,4 +118,5 @@ class ColorDialogWindow : public QDialog {
     hls::Hls hls_;
     int nextCustomSlot_ = 0;
     bool shownOnce_ = false;
+    std::unique_ptr<screenpick::ScreenPicker> picker_;
 };

@@ -9,13 +9,16 @@
 
 #include "platform/colordialog/colordialogwindow.h"
 #include "platform/colordialog/swatchgrid.h"
+#include "tests/colordialog/fakescreenpicker.h"
 #include "tests/support/mnemonics.h"
 
 namespace {
 
-// The window shown and active, as an opening shows it.
+// The window shown and active, as an opening shows it, with a road to the screen's colours
+// that can pick.
 std::unique_ptr<ColorDialogWindow> ShownWindow() {
     auto window = std::make_unique<ColorDialogWindow>();
+    window->SetScreenPicker(std::make_unique<FakeScreenPicker>());
     window->setWindowModality(Qt::NonModal);
     window->show();
     window->activateWindow();
@@ -74,6 +77,15 @@ class ColorDialogMnemonicsTest : public QObject {
         QVERIFY(window->isVisible());
     }
 
+    void aLetterStartsAPickFromTheScreen() {
+        const auto window = ShownWindow();
+        QVERIFY(window);
+        auto* picker = static_cast<FakeScreenPicker*>(window->ScreenPicker());
+        PressAlt(Qt::Key_K);
+        QTRY_COMPARE(picker->record->starts, 1);
+        QVERIFY(window->isVisible());
+    }
+
     void lettersCloseTheWindow_data() {
         QTest::addColumn<Qt::Key>("letter");
         QTest::addColumn<int>("result");
@@ -90,15 +102,18 @@ class ColorDialogMnemonicsTest : public QObject {
         QCOMPARE(window->result(), result);
     }
 
-    // Every label names a part and has a letter, and so has every button; no letter twice.
+    // Every label names a part and has a letter, and so has every button; no letter twice. The
+    // line that tells why a pick from the screen failed is a message, not a label.
     void eachLabelAndButtonHasALetterOfItsOwn() {
         const auto window = ShownWindow();
         QVERIFY(window);
         window->ShowCustomPart();
-        const Mnemonics mnemonics = MnemonicsOf(*window);
+        const Mnemonics mnemonics = MnemonicsOf(*window, [](const QWidget& widget) {
+            return widget.objectName() == QLatin1String("screenPickMessage");
+        });
         QVERIFY2(mnemonics.labelsWithoutBuddy.isEmpty(),
                  qPrintable(mnemonics.labelsWithoutBuddy.join(' ')));
-        QCOMPARE(mnemonics.letters.size(), 12);
+        QCOMPARE(mnemonics.letters.size(), 13);
         QVERIFY2(mnemonics.EachHasOneOfItsOwn(), qPrintable(mnemonics.letters.join(' ')));
     }
 };

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Types keys into KWin through its fake-input protocol, which only KWin offers (and only with its
-// permission checks off): the end-to-end tests' keyboard there. Reads one command a line from
-// standard input and answers "ok" once KWin has handled it:
+// permission checks off): the end-to-end tests' keyboard there, and their pointer. Reads one
+// command a line from standard input and answers "ok" once KWin has handled it:
 //   type TEXT      types the text's characters (US layout: letters, digits, blank, punctuation)
 //   key A+B+...    presses the named keys in order and releases them in reverse (ctrl+c, Return)
+//   point X Y      moves the pointer to X, Y of the screen
+//   click          presses and releases the left button
 #include <linux/input-event-codes.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -151,6 +153,26 @@ static int Chord(struct wl_display* display, char* chord) {
     return 0;
 }
 
+static int Point(struct wl_display* display, const char* where) {
+    int x;
+    int y;
+    if (sscanf(where, "%d %d", &x, &y) != 2) {
+        return -1;
+    }
+    org_kde_kwin_fake_input_pointer_motion_absolute(g_input, wl_fixed_from_int(x),
+                                                    wl_fixed_from_int(y));
+    Pause(display);
+    return 0;
+}
+
+static int Click(struct wl_display* display) {
+    org_kde_kwin_fake_input_button(g_input, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    Pause(display);
+    org_kde_kwin_fake_input_button(g_input, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    Pause(display);
+    return 0;
+}
+
 int main(void) {
     struct wl_display* display = wl_display_connect(NULL);
     if (!display) {
@@ -176,6 +198,10 @@ int main(void) {
             status = TypeText(display, line + 5);
         } else if (strncmp(line, "key ", 4) == 0) {
             status = Chord(display, line + 4);
+        } else if (strncmp(line, "point ", 6) == 0) {
+            status = Point(display, line + 6);
+        } else if (strcmp(line, "click") == 0) {
+            status = Click(display);
         }
         if (status == 0) {
             printf("ok\n");

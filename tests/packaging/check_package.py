@@ -31,9 +31,10 @@ from debian.copyright import Copyright
 
 LICENCE = "GPL-3.0-or-later"
 ICON_SIZES = (16, 24, 32, 48)
-PACKAGE_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6svg6",
+PACKAGE_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6svg6", "libqt6dbus6",
                    "qt6-qpa-plugins", "fonts-nanum-coding")
-PACKAGE_RECOMMENDS = ("qt6-wayland", "fcitx5-frontend-qt6", "qt6-translations-l10n")
+PACKAGE_RECOMMENDS = ("qt6-wayland", "fcitx5-frontend-qt6", "qt6-translations-l10n",
+                      "xdg-desktop-portal")
 
 
 class Problems:

@@ -196,6 +196,7 @@ class OwnTextsTest : public QObject {
                 [] { Form1->btnColor->click(); },
                 [](ColorDialogWindow* window) { window->ShowCustomPart(); }),
             (QStringList{"색", "사용자 지정 색 만들기(&D) >>", "확인(&O)", "취소(&C)",
+                         "화면에서 색 고르기(&K)", "이 화면에서는 색을 고를 수 없습니다.",
                          "기본 색(&B)", "사용자 지정 색(&U)", "사용자 지정 색에 추가(&A)",
                          "색조(&H)", "빨강(&R)", "채도(&S)", "녹색(&G)", "광도(&L)", "파랑(&E)"}));
     }
