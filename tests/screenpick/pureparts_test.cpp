@@ -132,7 +132,6 @@ class PurePartsTest : public QObject {
     void theRegionAroundThePointerIsCutToTheScreen_data() {
         QTest::addColumn<QPoint>("centre");
         QTest::addColumn<QRect>("region");
-        const QRect screen(0, 0, 100, 50);
         QTest::newRow("inside") << QPoint(50, 20) << QRect(47, 17, 7, 7);
         QTest::newRow("top-left corner") << QPoint(0, 0) << QRect(0, 0, 4, 4);
         QTest::newRow("bottom-right corner") << QPoint(99, 49) << QRect(96, 46, 4, 4);
