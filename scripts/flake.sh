@@ -13,7 +13,7 @@
 #   -l build  load those cores meanwhile with a parallel build of the tree, cleaned and rebuilt
 #             over and over in build/flake-load; none (the default) runs without load
 #   -i        each run in mount and network namespaces of its own, with a private /tmp, so that
-#             no other test run on the machine meets its X displays, sockets or files
+#             no other test run on the machine meets its X displays, sockets or files (as root)
 #   -L LABELS only the tests of these CTest labels, a regular expression ('e2e|widget')
 #   -R REGEX  only the tests whose names match
 #   BUILD_DIR the build to test (build/release)
@@ -51,6 +51,7 @@ used_cores=$("${pin[@]}" nproc)
 # and a network of its own (X's abstract sockets), with its loopback up.
 isolation=()
 if [ -n "$isolate" ]; then
+    [ "$(id -u)" -eq 0 ] || { echo "-i makes namespaces, which needs root"; exit 2; }
     isolation=(unshare --mount --net --fork bash -c
         'mount -t tmpfs tmpfs /tmp && ip link set lo up && exec "$@"' isolated)
 fi
