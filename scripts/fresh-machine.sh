@@ -274,6 +274,8 @@ run_command() {
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "FAIL: the program still runs $close_seconds s after its window was closed:" \
                 "$(ps -o stat=,args= -p "$program_pid")"
+            echo "  its shown windows: $(xdotool search --onlyvisible --pid "$program_pid" --class . |
+                wc -l); the focused window: \"$(xdotool getwindowfocus getwindowname)\""
             return 1
         fi
         sleep 0.2
