@@ -41,7 +41,7 @@ readonly apt_setting=/etc/apt/apt.conf.d/99artifact-registry
 readonly clone_names=(tmp home)
 declare -A clone_paths=([tmp]=/tmp/chatcolor [home]=/home/user/src/chatcolor)
 # A root login's environment, without a terminal or a display, as CI has it; in C.UTF-8, the
-# UTF-8 locale a Debian 12 system has without the locales package, as a desktop session has one.
+# UTF-8 locale a Debian 12 system has without the locales package, as a desktop has one.
 readonly login_env=(env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash LANG=C.UTF-8
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 # How long the run command may take to install, build and show the window, and how long the
@@ -274,6 +274,8 @@ run_command() {
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "FAIL: the program still runs $close_seconds s after its window was closed:" \
                 "$(ps -o stat=,args= -p "$program_pid")"
+            echo "  its shown windows: $(xdotool search --onlyvisible --pid "$program_pid" --class . |
+                wc -l); the focused window: \"$(xdotool getwindowfocus getwindowname)\""
             return 1
         fi
         sleep 0.2
