@@ -197,7 +197,10 @@ start_display() {
     mkfifo "$fifo"
     exec {announced}<>"$fifo"
     # Its descriptors are open before the root's /tmp hides the host's, where this tree may lie.
-    unshare --mount sh -c 'mount --bind "$1/tmp" /tmp && exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp' \
+    # -noreset: the first key's xdotool below is its only client for a moment, and a server that
+    # resets when its last client leaves would undo that key (and drop a client connecting then).
+    unshare --mount sh -c 'mount --bind "$1/tmp" /tmp &&
+        exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset' \
         xvfb "$root" 3>"$fifo" >>"$out/display.log" 2>&1 &
     display_pids+=($!)
     read -r -t 30 -u "$announced" number || { echo "Xvfb announced no display"; return 1; }
