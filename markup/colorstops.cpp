@@ -114,6 +114,15 @@ int MaxGradientSteps(int cells, const std::vector<TColor>& stops) {
     return TotalSteps(SegmentMaxSteps(cells, stops));
 }
 
+StepLimits OfferedSteps(int cells, const std::vector<TColor>& stops) {
+    const int most = std::max(2, MaxGradientSteps(cells, stops));
+    return {std::min(std::max(2, MinGradientSteps(cells, stops)), most), most};
+}
+
+int StepsWithin(StepLimits limits, int asked, bool most) {
+    return most ? limits.max : std::clamp(asked, limits.min, limits.max);
+}
+
 std::vector<int> SegmentSteps(int cells, const std::vector<TColor>& stops, int steps) {
     CheckStops(stops);
     if (!RoomForEveryStop(cells, stops)) {

@@ -61,6 +61,17 @@ std::vector<int> StopCells(int cells, int stops);
 int MinGradientSteps(int cells, const std::vector<TColor>& stops);
 int MaxGradientSteps(int cells, const std::vector<TColor>& stops);
 
+// The steps the gradient command offers over `cells` cells: MinGradientSteps to
+// MaxGradientSteps, each at least 2, the fewest never more than the most.
+struct StepLimits {
+    int min = 2;
+    int max = 2;
+};
+StepLimits OfferedSteps(int cells, const std::vector<TColor>& stops);
+// The steps shown within `limits`: the most when `most` (the steps follow the largest number as
+// the stops change), else `asked` clamped to the limits.
+int StepsWithin(StepLimits limits, int asked, bool most);
+
 // The steps of each segment when the whole gradient shows `steps`, clamped to Min..Max; one
 // entry for each pair of neighbouring stops, or none with fewer cells than stops.
 std::vector<int> SegmentSteps(int cells, const std::vector<TColor>& stops, int steps);

@@ -26,11 +26,6 @@
 
 namespace {
 
-// A colour to start from: the automatic colour reads as the colour its markup shows.
-TColor PlainColor(TColor color) {
-    return IsSystemColor(color) ? SnapToGrid(color) : color;
-}
-
 // Qt gives the standard buttons of each new button box new icons, and its pixmap cache keeps what
 // it draws of an icon under a key of that icon's own until the cache is full (10 MB): each opening
 // of the dialog would leave its icons' pixmaps behind. Every opening's buttons take the first
@@ -93,19 +88,8 @@ TGradientDialog::TGradientDialog(Line line, const ColorList& colors,
         ChoicesLayout,
         {StartLabel, StartColorBox, StartColorButton, StartAddButton, StartRemoveButton},
         {EndLabel, EndColorBox, EndColorButton, EndAddButton, EndRemoveButton}, colors);
-    const std::vector<TextCell> cells = CellsOf(line_.text);
-    std::optional<TColor> first;
-    std::optional<TColor> last;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const bool selected = cells[i].start >= line_.selectionStart &&
-                              cells[i].start < line_.selectionStart + line_.selectionLength;
-        if (selected && !IsLineBreakCell(line_.text, cells[i])) {
-            first = first.value_or(line_.cellColors.at(i));
-            last = line_.cellColors.at(i);
-        }
-    }
-    const TColor start = PlainColor(first.value_or(clBlack));
-    stops_->SetStops({start, PlainColor(last.value_or(start))});
+    const GradientEnds ends = SelectionEnds(line_);
+    stops_->SetStops({ends.start, ends.end});
     presets_ = new TPresetChooser(PresetBox, SavePresetButton, DeletePresetButton, store,
                                   [this] { return PresentAsPreset(); });
 
@@ -179,7 +163,7 @@ void TGradientDialog::FitChoicesToScreen() {
 }
 
 std::string_view TGradientDialog::SelectionText() const {
-    return std::string_view(line_.text).substr(line_.selectionStart, line_.selectionLength);
+    return SelectedText(line_);
 }
 
 int TGradientDialog::SelectionCells() const {
@@ -187,11 +171,11 @@ int TGradientDialog::SelectionCells() const {
 }
 
 int TGradientDialog::MinSteps() const {
-    return std::min(std::max(2, MinGradientSteps(SelectionCells(), Stops())), MaxSteps());
+    return OfferedSteps(SelectionCells(), Stops()).min;
 }
 
 int TGradientDialog::MaxSteps() const {
-    return std::max(2, MaxGradientSteps(SelectionCells(), Stops()));
+    return OfferedSteps(SelectionCells(), Stops()).max;
 }
 
 std::vector<TColor> TGradientDialog::SelectionColors() const {
@@ -199,17 +183,7 @@ std::vector<TColor> TGradientDialog::SelectionColors() const {
 }
 
 MarkupFigures TGradientDialog::Figures() const {
-    return FiguresWith(SelectionColors());
-}
-
-MarkupFigures TGradientDialog::FiguresWith(const std::vector<TColor>& gradient) const {
-    std::vector<TColor> colors = line_.cellColors;
-    const std::vector<TextCell> cells = CellsOf(line_.text);
-    const auto firstSelected = std::find_if(cells.begin(), cells.end(), [this](TextCell cell) {
-        return cell.start >= line_.selectionStart;
-    });
-    std::copy(gradient.begin(), gradient.end(), colors.begin() + (firstSelected - cells.begin()));
-    return FiguresOf(line_.text, colors);
+    return FiguresWith(line_, SelectionColors());
 }
 
 void TGradientDialog::PickColor(int stop) {
@@ -232,14 +206,13 @@ settings::Preset TGradientDialog::PresentAsPreset() const {
 }
 
 void TGradientDialog::Update(std::optional<int> steps) {
-    const int minSteps = MinSteps();
-    const int maxSteps = MaxSteps();
+    const StepLimits limits = OfferedSteps(SelectionCells(), Stops());
     {
         const QSignalBlocker blocker(StepsEdit);
         const int value = steps.value_or(StepsEdit->value());
-        StepsEdit->setRange(minSteps, maxSteps);
-        StepsEdit->setValue(smoothest_ ? maxSteps : std::clamp(value, minSteps, maxSteps));
-        StepsEdit->setEnabled(minSteps < maxSteps);
+        StepsEdit->setRange(limits.min, limits.max);
+        StepsEdit->setValue(StepsWithin(limits, value, smoothest_));
+        StepsEdit->setEnabled(limits.min < limits.max);
     }
     const std::string_view text = SelectionText();
     const std::vector<TextCell> cells = CellsOf(text);
@@ -258,7 +231,7 @@ void TGradientDialog::Update(std::optional<int> steps) {
         }
     }
     Preview->SetRuns(std::move(runs));
-    const MarkupFigures figures = FiguresWith(colors);
+    const MarkupFigures figures = FiguresWith(line_, colors);
     FiguresLabel->setText(QStringLiteral("태그 %1개, 마크업 %2바이트")
                               .arg(figures.tags)
                               .arg(static_cast<qulonglong>(figures.bytes)));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "markup/color.h"
+#include "markup/coloredline.h"
 #include "markup/colorlist.h"
 #include "markup/gradient.h"
 #include "platform/colordialog/colordialog.h"
@@ -31,12 +32,7 @@ class TGradientDialog : public QDialog, public Ui::TGradientDialog {
     Q_OBJECT
   public:
     // The field's line as the copy command reads it, and the part to colour.
-    struct Line {
-        std::string text;                // the line's bytes up to its length
-        std::vector<TColor> cellColors;  // one for each cell of CellsOf(text)
-        std::size_t selectionStart = 0;  // byte offset of the first cell to colour
-        std::size_t selectionLength = 0;
-    };
+    using Line = ColoredLine;
 
     // Two stops, the colours of the selection's first and last cell. The colour list gives the
     // entries to choose from; the colour dialog's colour and custom colours are copied, and
@@ -82,7 +78,6 @@ class TGradientDialog : public QDialog, public Ui::TGradientDialog {
     // Shows the stops' gradient and its figures; the steps box keeps its value, or takes `steps`,
     // within the steps the stops allow.
     void Update(std::optional<int> steps = std::nullopt);
-    MarkupFigures FiguresWith(const std::vector<TColor>& gradient) const;
     // Gives the rows of choices the height they take, or as much as the screen leaves beside
     // the preview, the figures and the buttons: then they scroll, and follow the focus.
     void FitChoicesToScreen();

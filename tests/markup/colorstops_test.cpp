@@ -420,4 +420,56 @@ TEST(ColorStops, TakeTwoToEightStops) {
     EXPECT_NO_THROW(GradientColors(10, std::vector<TColor>(8, clRed), 2));
 }
 
+TEST(ColorStops, TheOfferedStepsAreTheGradientsAtLeastTwo) {
+    struct Case {
+        const char* what;
+        int cells;
+        std::vector<TColor> stops;
+        int min;
+        int max;
+    };
+    const std::vector<TColor> blackToWhite{clBlack, clWhite};
+    const std::vector<Case> cases = {
+        {"one colour", 10, {clRed, clRed}, 2, 2},
+        {"one cell", 1, blackToWhite, 2, 2},
+        {"no cells", 0, blackToWhite, 2, 2},
+        {"two cells", 2, blackToWhite, 2, 2},
+        {"five cells", 5, blackToWhite, 2, 5},
+        {"cells to spare", 500, blackToWhite, 2, MaxGradientSteps(500, blackToWhite)},
+        {"rainbow", 128, kRainbow, 6, MaxGradientSteps(128, kRainbow)},
+        {"rainbow on three cells", 3, kRainbow, 3, 3},
+        // Red to red shows one colour; red to blue its most over the last 64 cells.
+        {"equal neighbours", 128, {clRed, clRed, clBlue}, 2, 64},
+    };
+    for (const Case& c : cases) {
+        const StepLimits limits = OfferedSteps(c.cells, c.stops);
+        EXPECT_EQ(limits.min, c.min) << c.what;
+        EXPECT_EQ(limits.max, c.max) << c.what;
+    }
+    EXPECT_GT(MaxGradientSteps(500, blackToWhite), 5);
+    // However few cells the stops share, the fewest never pass the most.
+    for (int cells = 0; cells <= 20; ++cells) {
+        for (std::size_t stops = 2; stops <= kRainbow.size(); ++stops) {
+            const std::vector<TColor> some(kRainbow.begin(),
+                                           kRainbow.begin() + static_cast<long>(stops));
+            const StepLimits limits = OfferedSteps(cells, some);
+            EXPECT_GE(limits.min, 2) << cells << " cells, " << stops << " stops";
+            EXPECT_LE(limits.min, limits.max) << cells << " cells, " << stops << " stops";
+        }
+    }
+    EXPECT_THROW(OfferedSteps(10, {clRed}), std::invalid_argument);
+}
+
+TEST(ColorStops, TheStepsShownStayWithinTheLimitsOrTakeTheMost) {
+    const StepLimits limits{3, 10};
+    EXPECT_EQ(StepsWithin(limits, 5, false), 5);
+    EXPECT_EQ(StepsWithin(limits, 3, false), 3);
+    EXPECT_EQ(StepsWithin(limits, 10, false), 10);
+    EXPECT_EQ(StepsWithin(limits, 2, false), 3);
+    EXPECT_EQ(StepsWithin(limits, 11, false), 10);
+    EXPECT_EQ(StepsWithin(limits, 5, true), 10);
+    EXPECT_EQ(StepsWithin(limits, 1, true), 10);
+    EXPECT_EQ(StepsWithin({2, 2}, 7, false), 2);
+}
+
 }  // namespace
