@@ -17,6 +17,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/field/incomingtext.h"
 #include "platform/field/mimesnapshot.h"
+#include "settings/keptlinemarkup.h"
 #include "ui/entryname.h"
 #include "ui/gradientdialog.h"
 #include "ui/keptlinesdialog.h"
@@ -296,7 +297,7 @@ std::string TForm1::LineMarkup() const {
 }
 
 void TForm1::PutBack(const settings::KeptLine& line) {
-    const auto runs = ReadKeptLine(line, TApplication::DecimalSeparator());
+    const auto runs = settings::ReadKeptLine(line, TApplication::DecimalSeparator());
     if (!runs) {
         ShowWarningBox(QString::fromUtf8(kUnreadableKeptLineText));
         return;

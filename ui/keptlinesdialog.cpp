@@ -18,6 +18,7 @@
 #include "platform/application/qcolorconversion.h"
 #include "platform/application/screenfit.h"
 #include "platform/field/incomingtext.h"
+#include "settings/keptlinemarkup.h"
 #include "ui/gradientpreviewaccessible.h"
 #include "ui/settingssave.h"
 
@@ -36,7 +37,7 @@ void NameControls(Ui::TKeptLinesDialog& dialog) {
 // its line breaks as blanks. Nothing when its markup does not read.
 std::optional<TGradientPreview::Runs> PreviewRunsOf(const settings::KeptLine& line,
                                                     char decimalSymbol) {
-    const std::optional<std::vector<ChatRun>> runs = ReadKeptLine(line, decimalSymbol);
+    const std::optional<std::vector<ChatRun>> runs = settings::ReadKeptLine(line, decimalSymbol);
     if (!runs) {
         return std::nullopt;
     }
@@ -83,29 +84,6 @@ class KeptLineNames : public QAbstractListModel {
   private:
     const settings::SettingsStore& store_;
 };
-
-std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
-                                                 char decimalSymbol) {
-    // With a symbol other than its own, a tag's colour part reads as text of the next tag, and
-    // that reading gives back the kept bytes too: of the readings that do, the one with the most
-    // tags is the line as it was kept (today's symbol first on a tie).
-    std::optional<std::vector<ChatRun>> best;
-    std::optional<std::vector<ChatRun>> first;
-    for (const char symbol : {decimalSymbol, ',', '.'}) {
-        auto runs = DecodeChatMarkup(line.markup, symbol);
-        if (!runs) {
-            continue;
-        }
-        // A reading our copy wrote with that symbol gives back the markup byte for byte.
-        if (ChatTagsOf(*runs, symbol) == line.markup && (!best || runs->size() > best->size())) {
-            best = runs;
-        }
-        if (!first) {
-            first = std::move(runs);
-        }
-    }
-    return best ? best : first;
-}
 
 TKeptLinesDialog::TKeptLinesDialog(settings::SettingsStore& store, TColor background,
                                    const QFont& font, char decimalSymbol, QWidget* parent)

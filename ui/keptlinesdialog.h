@@ -2,8 +2,8 @@
 #pragma once
 
 // Decides how the kept lines are listed, shown, chosen and deleted; reading their markup is
-// markup/'s, holding and saving them settings/', putting the chosen one into the field the main
-// form's.
+// settings/keptlinemarkup's, holding and saving them settings/', putting the chosen one into the
+// field the main form's.
 
 #include <QDialog>
 #include <QFont>
@@ -16,12 +16,6 @@
 #include "markup/color.h"
 #include "settings/settingsstore.h"
 #include "ui_KeptLinesDialog.h"
-
-// The runs of a kept line's markup. It was written with the decimal symbol of its day, which may
-// not be today's: read with `decimalSymbol`, a comma or a full stop, whichever gives back the
-// kept bytes, else as today's symbol reads it. Nothing when it does not read.
-std::optional<std::vector<ChatRun>> ReadKeptLine(const settings::KeptLine& line,
-                                                 char decimalSymbol);
 
 // The list's rows, read from the store (keptlinesdialog.cpp).
 class KeptLineNames;
