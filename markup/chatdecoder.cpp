@@ -132,3 +132,10 @@ std::string ChatTagsOf(const std::vector<ChatRun>& runs, char separator) {
     }
     return markup;
 }
+
+std::string_view WithoutFinalLineBreak(std::string_view text) {
+    if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}

@@ -39,3 +39,7 @@ std::optional<std::vector<ChatRun>> DecodeChatMarkup(std::string_view markup, ch
 // The markup of the runs as they stand, one tag for each, written as the encoder writes a tag with
 // `separator` as the decimal symbol.
 std::string ChatTagsOf(const std::vector<ChatRun>& runs, char separator);
+
+// Editors and terminals end a copied line with a line break; the markup never holds one there.
+// The text without that one line break, "\n" (field text holds every line break as one).
+std::string_view WithoutFinalLineBreak(std::string_view text);

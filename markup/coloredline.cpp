@@ -44,3 +44,19 @@ MarkupFigures FiguresWith(const ColoredLine& line, const std::vector<TColor>& gr
     std::copy(gradient.begin(), gradient.end(), colors.begin() + (firstSelected - cells.begin()));
     return FiguresOf(line.text, colors);
 }
+
+std::vector<ColoredRange> RangesOf(std::string_view text, int start,
+                                   const std::vector<TColor>& cellColors) {
+    std::vector<ColoredRange> ranges;
+    const std::vector<TextCell> cells = CellsOf(text);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int cellStart = start + static_cast<int>(cells[i].start);
+        const int length = static_cast<int>(cells[i].length);
+        if (!ranges.empty() && ranges.back().color == cellColors[i]) {
+            ranges.back().length += length;
+        } else {
+            ranges.push_back({cellStart, length, cellColors[i]});
+        }
+    }
+    return ranges;
+}

@@ -3,9 +3,9 @@
 
 // Decides what the gradient command takes from the field's line and what it gives back: the
 // selected text, the colours the selection starts and ends with, what the line's markup costs
-// with the gradient in the selection. The gradient's colours are markup/colorstops', choosing
-// them is left to ui/gradientdialog, reading the line from the field and putting the colours
-// into it to the main form.
+// with the gradient in the selection, and the new colours as stretches of byte positions. The
+// gradient's colours are markup/colorstops', choosing them is left to ui/gradientdialog, reading
+// the line from the field and putting the colours into it to the main form.
 
 #include <cstddef>
 #include <string>
@@ -38,3 +38,17 @@ GradientEnds SelectionEnds(const ColoredLine& line);
 // What the whole line's markup costs with `gradient`, one colour for each cell of the selection,
 // in place of the selection's colours.
 MarkupFigures FiguresWith(const ColoredLine& line, const std::vector<TColor>& gradient);
+
+// A stretch of byte positions and the plain colour it takes.
+struct ColoredRange {
+    int start = 0;
+    int length = 0;
+    TColor color = 0;
+
+    bool operator==(const ColoredRange&) const = default;
+};
+
+// The cells' colours, one for each cell of CellsOf(text), as stretches of byte positions of one
+// colour each, the first at `start`.
+std::vector<ColoredRange> RangesOf(std::string_view text, int start,
+                                   const std::vector<TColor>& cellColors);

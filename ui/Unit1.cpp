@@ -8,6 +8,7 @@
 #include "codepage/codepage.h"
 #include "markup/chatdecoder.h"
 #include "markup/chatmarkup.h"
+#include "markup/coloredline.h"
 #include "markup/gradient.h"
 #include "markup/textforms.h"
 #include "platform/application/application.h"
@@ -40,32 +41,6 @@ const char* const kUnreadableKeptLineText =
     "보관한 줄을 읽을 수 없습니다. 설정 파일에서 이 줄의 마크업이 손상되었습니다.";
 
 namespace {
-
-// The cells' colours as stretches of byte positions of one colour each, from `start`.
-std::vector<TRichEdit::ColoredRange> RangesOf(std::string_view text, int start,
-                                              const std::vector<TColor>& cellColors) {
-    std::vector<TRichEdit::ColoredRange> ranges;
-    const std::vector<TextCell> cells = CellsOf(text);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int cellStart = start + static_cast<int>(cells[i].start);
-        const int length = static_cast<int>(cells[i].length);
-        if (!ranges.empty() && ranges.back().color == cellColors[i]) {
-            ranges.back().length += length;
-        } else {
-            ranges.push_back({cellStart, length, cellColors[i]});
-        }
-    }
-    return ranges;
-}
-
-// Editors and terminals end a copied line with a line break; the markup never holds one there.
-// Field text holds every line break as "\n".
-std::string_view WithoutFinalLineBreak(std::string_view text) {
-    if (text.ends_with('\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // The clipboard's text, read as paste and drop read their data: through one snapshot, so that an
 // owner that never answers costs one wait. Without plain text, the text of its HTML; nothing when

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "markup/color.h"
+#include "markup/coloredline.h"
 #include "platform/field/bytepositions.h"
 #include "platform/field/composition.h"
 #include "platform/field/deferredselection.h"
@@ -140,11 +141,7 @@ class TRichEdit : public QTextEdit {
     TPopupMenu* ResolvedPopupMenu() const;
 
     // A stretch of byte positions and the plain colour it takes.
-    struct ColoredRange {
-        int start = 0;
-        int length = 0;
-        TColor color = 0;
-    };
+    using ColoredRange = ::ColoredRange;
     // Colours each stretch as one step of the undo history; the text, the selection and the
     // format typing would take stay. Positions are rounded to character boundaries as SelStart.
     void SetRangeColors(const std::vector<ColoredRange>& ranges);

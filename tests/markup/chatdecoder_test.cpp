@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "markup/channelgrid.h"
@@ -255,6 +256,27 @@ TEST(DecodeChatMarkup, ManyTagsReadInLinearTime) {
     const auto runs = DecodeChatMarkup(markup, '.');
     ASSERT_TRUE(runs);
     EXPECT_EQ(runs->size(), 100000u);
+}
+
+TEST(WithoutFinalLineBreak, DropsOneLineBreakAtTheEndOnly) {
+    const struct {
+        std::string_view text;
+        std::string_view without;
+    } cases[] = {
+        {"[charname:a;1 0 0]\n", "[charname:a;1 0 0]"},
+        {"[charname:a;1 0 0]", "[charname:a;1 0 0]"},
+        {"[charname:a;1 0 0]\n\n", "[charname:a;1 0 0]\n"},
+        {"[charname:a\n;1 0 0]", "[charname:a\n;1 0 0]"},
+        {"\n", ""},
+        {"", ""},
+        // Field text holds every line break as "\n".
+        {"[charname:a;1 0 0]\r", "[charname:a;1 0 0]\r"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutFinalLineBreak(c.text), c.without) << c.text;
+    }
+    const std::string copied = "[charname:a;1 0 0]\n";
+    EXPECT_TRUE(DecodeChatMarkup(WithoutFinalLineBreak(copied), '.'));
 }
 
 }  // namespace

@@ -72,4 +72,28 @@ TEST(ColoredLine, FiguresAreTheLinesWithTheGradientInTheSelection) {
     EXPECT_EQ(FiguresWith({text, red, 0, 3}, {clBlue, clBlue}).tags, 2);
 }
 
+TEST(ColoredLine, RangesAreTheCellsStretchesOfOneColourEach) {
+    const std::string text = "a" + kHangul + "bc" + kHangul;
+    const struct {
+        const char* what;
+        int start;
+        std::vector<TColor> colors;
+        std::vector<ColoredRange> ranges;
+    } cases[] = {
+        {"one colour", 0, {clRed, clRed, clRed, clRed, clRed}, {{0, 7, clRed}}},
+        {"each its own",
+         0,
+         {clRed, clLime, clBlue, clAqua, clWhite},
+         {{0, 1, clRed}, {1, 2, clLime}, {3, 1, clBlue}, {4, 1, clAqua}, {5, 2, clWhite}}},
+        {"from a later position",
+         10,
+         {clRed, clRed, clBlue, clBlue, clRed},
+         {{10, 3, clRed}, {13, 2, clBlue}, {15, 2, clRed}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RangesOf(text, c.start, c.colors), c.ranges) << c.what;
+    }
+    EXPECT_TRUE(RangesOf("", 3, {}).empty());
+}
+
 }  // namespace
