@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "codepage/codepage.h"
 #include "markup/chatdecoder.h"
 #include "markup/chatmarkup.h"
 #include "markup/coloredline.h"
@@ -15,6 +14,7 @@
 #include "platform/application/focusreturn.h"
 #include "platform/application/messagedlg.h"
 #include "platform/application/qcolorconversion.h"
+#include "platform/application/qstringconversion.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/field/incomingtext.h"
 #include "platform/field/mimesnapshot.h"
@@ -60,17 +60,13 @@ std::optional<QString> ClipboardText() {
     return text;
 }
 
-QString FromCodePage(std::string_view bytes) {
-    const auto units = codepage::Decode(bytes);
-    return units ? QString::fromStdU16String(*units) : QStringLiteral("?");
-}
-
 // The runs as the field takes them, through its entry rules.
 std::vector<field::TextRun> FieldRunsOf(const std::vector<ChatRun>& runs) {
     std::vector<field::TextRun> fieldRuns;
     for (const ChatRun& run : runs) {
-        fieldRuns.push_back({field::ToFieldText(FromCodePage(run.text)), field::RunColor::Explicit,
-                             ColorToQColor(run.color)});
+        fieldRuns.push_back(
+            {field::ToFieldText(FromCodePage(run.text, InvalidBytes::AsQuestionMark)),
+             field::RunColor::Explicit, ColorToQColor(run.color)});
     }
     return fieldRuns;
 }
@@ -200,7 +196,7 @@ void TForm1::N6Click(QObject* /*Sender*/) {
         return;
     }
     const QString text = field::ToFieldText(*offered);
-    const std::optional<std::string> bytes = codepage::Encode(text.toStdU16String());
+    const std::optional<std::string> bytes = ToCodePage(text);
     const auto runs =
         bytes ? DecodeChatMarkup(WithoutFinalLineBreak(*bytes), TApplication::DecimalSeparator())
               : std::nullopt;

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "codepage/codepage.h"
 #include "markup/channelgrid.h"
 #include "markup/colorstops.h"
 #include "markup/textforms.h"
 #include "platform/application/focusreturn.h"
 #include "platform/application/qcolorconversion.h"
+#include "platform/application/qstringconversion.h"
 #include "platform/application/screenfit.h"
 #include "platform/colorbox/colorboxaccessible.h"
 #include "ui/gradientpreviewaccessible.h"
@@ -57,11 +57,6 @@ void NameControls(Ui::TGradientDialog& dialog) {
     dialog.Preview->setAccessibleName(QStringLiteral("미리 보기"));
     dialog.ButtonBox->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("확인"));
     dialog.ButtonBox->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("취소"));
-}
-
-QString CellText(std::string_view bytes) {
-    const auto units = codepage::Decode(bytes);
-    return units ? QString::fromStdU16String(*units) : QStringLiteral("?");
 }
 
 }  // namespace
@@ -223,7 +218,8 @@ void TGradientDialog::Update(std::optional<int> steps) {
             continue;
         }
         const QColor color = ColorToQColor(colors[i]);
-        const QString cell = CellText(text.substr(cells[i].start, cells[i].length));
+        const QString cell = FromCodePage(text.substr(cells[i].start, cells[i].length),
+                                          InvalidBytes::AsQuestionMark);
         if (!runs.empty() && runs.back().second == color) {
             runs.back().first += cell;
         } else {

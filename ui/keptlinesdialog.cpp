@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "codepage/codepage.h"
 #include "markup/chatdecoder.h"
 #include "platform/application/focusreturn.h"
 #include "platform/application/messagedlg.h"
 #include "platform/application/qcolorconversion.h"
+#include "platform/application/qstringconversion.h"
 #include "platform/application/screenfit.h"
 #include "platform/field/incomingtext.h"
 #include "settings/keptlinemarkup.h"
@@ -43,9 +43,8 @@ std::optional<TGradientPreview::Runs> PreviewRunsOf(const settings::KeptLine& li
     }
     std::vector<field::TextRun> fieldRuns;
     for (const ChatRun& run : *runs) {
-        const auto units = codepage::Decode(run.text);
         fieldRuns.push_back(
-            {field::ToFieldText(units ? QString::fromStdU16String(*units) : QStringLiteral("?")),
+            {field::ToFieldText(FromCodePage(run.text, InvalidBytes::AsQuestionMark)),
              field::RunColor::Explicit, ColorToQColor(run.color)});
     }
     field::CutToFit(fieldRuns, settings::kMaxLineBytes);

@@ -6,9 +6,10 @@
 #include <QMimeData>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
-#include "codepage/codepage.h"
+#include "platform/application/qstringconversion.h"
 #include "platform/clipboard/selectionowner.h"
 
 namespace {
@@ -16,11 +17,11 @@ namespace {
 TClipboard* g_replacement = nullptr;
 
 QString ToUnicode(std::string_view text) {
-    const auto units = codepage::Decode(text);
-    if (!units) {
+    const std::optional<QString> unicode = FromCodePageIfValid(text);
+    if (!unicode) {
         throw std::runtime_error("The text is not valid in code page 949");
     }
-    return QString::fromUtf16(units->data(), static_cast<qsizetype>(units->size()));
+    return *unicode;
 }
 
 }  // namespace

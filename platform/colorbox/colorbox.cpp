@@ -16,8 +16,8 @@
 #include <optional>
 #include <string_view>
 
-#include "codepage/codepage.h"
 #include "platform/application/eventhandler.h"
+#include "platform/application/qstringconversion.h"
 #include "platform/colorbox/colorboxaccessible.h"
 #include "platform/colorbox/colorentry.h"
 
@@ -44,10 +44,7 @@ class DropDownListStyle : public QProxyStyle {
 };
 
 QString LabelText(const std::string& label) {
-    if (const std::optional<std::u16string> text = codepage::Decode(label)) {
-        return QString::fromStdU16String(*text);
-    }
-    return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
+    return FromCodePage(label, InvalidBytes::AsLatin1);
 }
 
 bool HasCommandModifier(const QKeyEvent& event) {
@@ -372,9 +369,7 @@ bool TColorBox::TypeCharacter(QStringView character) {
     if (character == u"\t" || character == u"\x1b") {
         return false;
     }
-    const std::optional<std::string> bytes =
-        codepage::Encode(std::u16string_view(reinterpret_cast<const char16_t*>(character.utf16()),
-                                             static_cast<std::size_t>(character.size())));
+    const std::optional<std::string> bytes = ToCodePage(character);
     if (!bytes) {
         return false;
     }

@@ -21,6 +21,7 @@
 #include "codepage/codepage.h"
 #include "platform/application/eventhandler.h"
 #include "platform/application/qcolorconversion.h"
+#include "platform/application/qstringconversion.h"
 #include "platform/field/bytepositions.h"
 #include "platform/field/inertdocument.h"
 #include "platform/field/typedkeys.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr std::size_t kFaceNameBytes = 31;
 
 QString FaceName(const QString& family) {
-    const std::optional<std::string> bytes = codepage::Encode(family.toStdU16String());
+    const std::optional<std::string> bytes = ToCodePage(family);
     if (!bytes || bytes->size() <= kFaceNameBytes) {
         return family;
     }
@@ -45,8 +46,7 @@ QString FaceName(const QString& family) {
         }
         cut = next;
     }
-    const auto name = codepage::Decode(std::string_view(*bytes).substr(0, cut));
-    return name ? QString::fromStdU16String(*name) : family;
+    return FromCodePageIfValid(std::string_view(*bytes).substr(0, cut)).value_or(family);
 }
 
 void SetColorOf(QTextCharFormat& format, TColor color) {
@@ -476,7 +476,7 @@ std::optional<QString> TRichEdit::PassKeyPress(const QString& character) {
     const bool control = character.size() == 1 && character.front().unicode() < 0x20;
     const std::string bytes = control
                                   ? std::string(1, static_cast<char>(character.front().unicode()))
-                                  : codepage::Encode(character.toStdU16String()).value_or("?");
+                                  : ToCodePage(character).value_or("?");
     std::string keys = bytes;
     for (char& key : keys) {
         bool handled = false;
@@ -494,8 +494,7 @@ std::optional<QString> TRichEdit::PassKeyPress(const QString& character) {
     if (keys == bytes) {
         return character;
     }
-    const std::optional<std::u16string> decoded = codepage::Decode(keys);
-    return decoded ? QString::fromStdU16String(*decoded) : QStringLiteral("?");
+    return FromCodePage(keys, InvalidBytes::AsQuestionMark);
 }
 
 void TRichEdit::TypeCharacters(const QString& typed) {
