@@ -7,7 +7,8 @@
 // here. Byte positions are bytepositions', the selection set from code deferredselection's, the
 // running composition composition's, the colour of pasted text incomingtext's. The class's
 // input method events are in richeditcomposition.cpp, entry formats, room, drops and pastes in
-// richeditentry.cpp.
+// richeditentry.cpp, its keys (menu items' keys, typed characters through OnKeyPress, undo and
+// redo) in richeditkeys.cpp.
 
 #include <QPoint>
 #include <QPointer>
