@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "markup/channelgrid.h"
 #include "markup/colorstops.h"
 #include "markup/textforms.h"
 #include "platform/application/focusreturn.h"
