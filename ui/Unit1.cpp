@@ -104,7 +104,6 @@ std::vector<field::TextRun> FieldRunsOf(const std::vector<ChatRun>& runs) {
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
     LoadSettings(settings_);
     setupUi(this);
-    DoCreate();
 }
 
 void TForm1::btnColorClick(QObject* /*Sender*/) {
@@ -177,8 +176,6 @@ void TForm1::N3Click(QObject* /*Sender*/) {
     }
     RichEdit->SetColor(ColorDialog->Color());
 }
-
-void TForm1::FormCreate(QObject* /*Sender*/) {}
 
 void TForm1::N5Click(QObject* /*Sender*/) {
     const std::string lines = RichEdit->LinesText();

@@ -41,7 +41,6 @@ class TForm1 : public TForm, public Ui::TForm1 {
     void FormActivate(QObject* Sender);
     void BtnHelpClick(QObject* Sender);
     void N3Click(QObject* Sender);
-    void FormCreate(QObject* Sender);
     void N5Click(QObject* Sender);
     void N6Click(QObject* Sender);
     void N8Click(QObject* Sender);
