@@ -167,7 +167,7 @@ void TForm1::FormActivate(QObject* /*Sender*/) {
 }
 
 void TForm1::BtnHelpClick(QObject* /*Sender*/) {
-    MessageDlg(QString::fromUtf8(kInformationText), TMsgDlgType::mtInformation, mbOK, 0);
+    MessageDlg(QString::fromUtf8(kInformationText), TMsgDlgType::mtInformation);
 }
 
 void TForm1::N3Click(QObject* /*Sender*/) {
