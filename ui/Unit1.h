@@ -27,7 +27,7 @@
 // F1 anywhere in the window is the help button, the menu's "색상 추가..." the colour button.
 // The components come from the form description (Unit1.ui), which also wires their events to the
 // handlers below.
-class TForm1 : public TForm, public Ui::TForm1 {
+class TForm1 : public TForm, private Ui::TForm1 {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
