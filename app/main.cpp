@@ -45,7 +45,6 @@ int main(int argc, char* argv[]) {
     watch.Started();
     display.Release();
     WatchClipboardOwner();
-    Application->Initialize();
     Application->CreateForm(Form1);
     return Application->Run();
 }

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -105,44 +104,6 @@ std::optional<std::string> HomeFolder() {
 }
 
 }  // namespace
-
-std::string SettingsError::Message() const {
-    std::string sentence;
-    switch (action) {
-        case Action::FindFolder:
-            sentence = "설정 폴더를 찾을 수 없습니다: XDG_CONFIG_HOME도 홈 폴더도 알 수 없습니다.";
-            break;
-        case Action::Read:
-            sentence = "설정 파일을 읽을 수 없습니다: " + path;
-            break;
-        case Action::NotAFile:
-            sentence = "설정 파일 자리에 파일이 아닌 것이 있습니다: " + path;
-            break;
-        case Action::TooLarge:
-            sentence = "설정 파일이 너무 커서 읽지 않았습니다: " + path;
-            break;
-        case Action::MakeFolder:
-            sentence = "설정 폴더를 만들 수 없습니다: " + path;
-            break;
-        case Action::Write:
-            sentence = "설정 파일을 저장할 수 없습니다: " + path;
-            break;
-        case Action::KeepAside:
-            sentence = "손상된 설정 파일을 따로 보관할 수 없어 덮어쓰지 않았습니다: " + path;
-            break;
-        case Action::Lock:
-            sentence = "다른 프로그램이 설정 파일을 쓰고 있어 저장하지 못했습니다: " + path;
-            break;
-        case Action::NewerFormat:
-            sentence =
-                "설정 파일이 이 프로그램보다 새 버전의 형식이라 덮어쓰지 않았습니다: " + path;
-            break;
-    }
-    if (error != 0) {
-        sentence += " (" + std::generic_category().message(error) + ")";
-    }
-    return sentence;
-}
 
 std::optional<std::string> SettingsPathFor(const char* xdgConfigHome, const char* home) {
     std::string folder;

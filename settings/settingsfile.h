@@ -19,7 +19,8 @@ inline constexpr std::string_view kSettingsFileName = "settings.conf";
 // A larger file is no settings file of ours; reading it is refused rather than tried.
 inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{64} << 20;
 
-// A failure of the settings file, for the message box that tells the user.
+// A failure of the settings file: what failed, on which path and why. The words the user reads
+// are ui/'s (SettingsErrorText in ui/settingssave.h).
 struct SettingsError {
     enum class Action {
         FindFolder,  // neither XDG_CONFIG_HOME nor a home folder is known
@@ -35,9 +36,6 @@ struct SettingsError {
     Action action = Action::Read;
     std::string path;
     int error = 0;  // errno, or 0 when none applies
-
-    // One sentence in Korean naming the file and the system's reason, UTF-8.
-    std::string Message() const;
 };
 
 // $XDG_CONFIG_HOME/chatcolor/settings.conf when XDG_CONFIG_HOME is an absolute path, else

@@ -57,11 +57,16 @@ int HexDigit(char c) {
     return -1;
 }
 
-void AppendHexByte(std::string& out, unsigned char byte) {
+// A byte as two upper-case hex digits, as escapes and colours are written.
+void AppendHexDigits(std::string& out, unsigned char byte) {
     constexpr char kDigits[] = "0123456789ABCDEF";
-    out += "\\x";
     out += kDigits[byte >> 4];
     out += kDigits[byte & 0x0F];
+}
+
+void AppendHexByte(std::string& out, unsigned char byte) {
+    out += "\\x";
+    AppendHexDigits(out, byte);
 }
 
 // One byte of plain ASCII text: itself, a backslash doubled, a control byte as \xHH.
@@ -404,11 +409,9 @@ class Reader {
 }  // namespace
 
 std::string ColorText(TColor color) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text = "#";
     for (const std::uint8_t channel : {RedOf(color), GreenOf(color), BlueOf(color)}) {
-        text += kDigits[channel >> 4];
-        text += kDigits[channel & 0x0F];
+        AppendHexDigits(text, channel);
     }
     return text;
 }

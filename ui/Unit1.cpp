@@ -76,7 +76,6 @@ std::vector<field::TextRun> FieldRunsOf(const std::vector<ChatRun>& runs) {
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
     LoadSettings(settings_);
     setupUi(this);
-    DoCreate();
 }
 
 void TForm1::btnColorClick(QObject* /*Sender*/) {
@@ -140,7 +139,7 @@ void TForm1::FormActivate(QObject* /*Sender*/) {
 }
 
 void TForm1::BtnHelpClick(QObject* /*Sender*/) {
-    MessageDlg(QString::fromUtf8(kInformationText), TMsgDlgType::mtInformation, mbOK, 0);
+    MessageDlg(QString::fromUtf8(kInformationText), TMsgDlgType::mtInformation);
 }
 
 void TForm1::N3Click(QObject* /*Sender*/) {
@@ -149,8 +148,6 @@ void TForm1::N3Click(QObject* /*Sender*/) {
     }
     RichEdit->SetColor(ColorDialog->Color());
 }
-
-void TForm1::FormCreate(QObject* /*Sender*/) {}
 
 void TForm1::N5Click(QObject* /*Sender*/) {
     const std::string lines = RichEdit->LinesText();

@@ -27,7 +27,7 @@
 // F1 anywhere in the window is the help button, the menu's "색상 추가..." the colour button.
 // The components come from the form description (Unit1.ui), which also wires their events to the
 // handlers below.
-class TForm1 : public TForm, public Ui::TForm1 {
+class TForm1 : public TForm, private Ui::TForm1 {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -41,7 +41,6 @@ class TForm1 : public TForm, public Ui::TForm1 {
     void FormActivate(QObject* Sender);
     void BtnHelpClick(QObject* Sender);
     void N3Click(QObject* Sender);
-    void FormCreate(QObject* Sender);
     void N5Click(QObject* Sender);
     void N6Click(QObject* Sender);
     void N8Click(QObject* Sender);

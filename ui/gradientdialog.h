@@ -28,7 +28,7 @@
 // gradient and what the line's markup will then cost. It changes nothing in the field: the
 // caller applies SelectionColors when Execute returns true. Presets saved or deleted in it are
 // saved at once.
-class TGradientDialog : public QDialog, public Ui::TGradientDialog {
+class TGradientDialog : public QDialog, private Ui::TGradientDialog {
     Q_OBJECT
   public:
     // The field's line as the copy command reads it, and the part to colour.

@@ -22,7 +22,7 @@ class KeptLineNames;
 
 // The list of kept lines by name, the chosen one drawn in its colours on the field's background,
 // and the commands to put it back, to delete it (asked first, then saved) and to close.
-class TKeptLinesDialog : public QDialog, public Ui::TKeptLinesDialog {
+class TKeptLinesDialog : public QDialog, private Ui::TKeptLinesDialog {
     Q_OBJECT
   public:
     TKeptLinesDialog(settings::SettingsStore& store, TColor background, const QFont& font,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "platform/application/messagedlg.h"
@@ -40,6 +41,46 @@ settings::SaveReport SaveBesideTheWindow(settings::SettingsStore& store) {
 
 }  // namespace
 
+std::string SettingsErrorText(const settings::SettingsError& failure) {
+    using Action = settings::SettingsError::Action;
+    std::string sentence;
+    switch (failure.action) {
+        case Action::FindFolder:
+            sentence = "설정 폴더를 찾을 수 없습니다: XDG_CONFIG_HOME도 홈 폴더도 알 수 없습니다.";
+            break;
+        case Action::Read:
+            sentence = "설정 파일을 읽을 수 없습니다: " + failure.path;
+            break;
+        case Action::NotAFile:
+            sentence = "설정 파일 자리에 파일이 아닌 것이 있습니다: " + failure.path;
+            break;
+        case Action::TooLarge:
+            sentence = "설정 파일이 너무 커서 읽지 않았습니다: " + failure.path;
+            break;
+        case Action::MakeFolder:
+            sentence = "설정 폴더를 만들 수 없습니다: " + failure.path;
+            break;
+        case Action::Write:
+            sentence = "설정 파일을 저장할 수 없습니다: " + failure.path;
+            break;
+        case Action::KeepAside:
+            sentence =
+                "손상된 설정 파일을 따로 보관할 수 없어 덮어쓰지 않았습니다: " + failure.path;
+            break;
+        case Action::Lock:
+            sentence = "다른 프로그램이 설정 파일을 쓰고 있어 저장하지 못했습니다: " + failure.path;
+            break;
+        case Action::NewerFormat:
+            sentence = "설정 파일이 이 프로그램보다 새 버전의 형식이라 덮어쓰지 않았습니다: " +
+                       failure.path;
+            break;
+    }
+    if (failure.error != 0) {
+        sentence += " (" + std::generic_category().message(failure.error) + ")";
+    }
+    return sentence;
+}
+
 void LoadSettings(settings::SettingsStore& store) {
     const settings::LoadReport report = store.Load();
     switch (report.state) {
@@ -58,7 +99,7 @@ void LoadSettings(settings::SettingsStore& store) {
             return;
         case settings::LoadReport::State::Failed:
             std::fprintf(stderr, "chatcolor: %s\n",
-                         report.error ? report.error->Message().c_str() : "");
+                         report.error ? SettingsErrorText(*report.error).c_str() : "");
             return;
     }
 }
@@ -70,7 +111,7 @@ bool SaveSettings(settings::SettingsStore& store) {
     const settings::SaveReport report = SaveBesideTheWindow(store);
     if (!report.Saved()) {
         if (!report.toldBefore) {
-            ShowWarningBox(QString::fromStdString(report.error->Message()) +
+            ShowWarningBox(QString::fromStdString(SettingsErrorText(*report.error)) +
                            QStringLiteral("\n바꾼 내용은 프로그램을 끌 때까지 남아 있습니다."));
         }
         return false;

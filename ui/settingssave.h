@@ -4,7 +4,14 @@
 // Decides what the user is told when the settings are read at start and saved after a change;
 // what is read and written is settings/'s.
 
+#include <string>
+
+#include "settings/settingsfile.h"
 #include "settings/settingsstore.h"
+
+// One sentence in Korean naming the file and the system's reason, UTF-8: what the user is told
+// of a failure of the settings file.
+std::string SettingsErrorText(const settings::SettingsError& failure);
 
 // Reads the user's settings file into the store. The program starts whatever the file holds: a
 // file that cannot be read, or is damaged, is reported on standard error and the lists hold what

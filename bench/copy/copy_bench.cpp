@@ -15,6 +15,7 @@
 
 #include "markup/chatmarkup.h"
 #include "platform/application/application.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -48,7 +49,7 @@ Shape HangulAlternating() {
 
 // Fills the form's field with the shape's text and colours, as a user would leave it.
 void Fill(TForm1& form, const Shape& shape) {
-    TRichEdit* field = form.RichEdit;
+    TRichEdit* field = Controls(&form).RichEdit();
     field->clear();
     field->setFocus();
     for (const QChar c : shape.text) {
@@ -70,17 +71,17 @@ void Fill(TForm1& form, const Shape& shape) {
 void CopyCommand(benchmark::State& state, Shape shape) {
     Fill(*Form1, shape);
     for (auto _ : state) {
-        Form1->btnCopyClick(Form1->btnCopy);
+        Form1->btnCopyClick(Controls(Form1).btnCopy());
         // The selection reaches the widget before the next event, as part of the command.
-        QCoreApplication::sendPostedEvents(Form1->RichEdit, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(Controls(Form1).RichEdit(), QEvent::MetaCall);
     }
     state.SetLabel(shape.name);
 }
 
 void EncoderAlone(benchmark::State& state, Shape shape) {
     Fill(*Form1, shape);
-    const std::string text = Form1->RichEdit->LinesText();
-    const int bound = Form1->RichEdit->GetTextLen();
+    const std::string text = Controls(Form1).RichEdit()->LinesText();
+    const int bound = Controls(Form1).RichEdit()->GetTextLen();
     // The colour of each byte position, so the query costs a look-up.
     std::vector<TColor> byPosition;
     for (std::size_t cell = 0; cell < shape.cellColors.size(); ++cell) {

@@ -21,6 +21,7 @@
 #include <set>
 
 #include "platform/application/application.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 #include "ui/gradientdialog.h"
 
@@ -78,9 +79,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the main window did not show\n");
         return 1;
     }
-    Form1->RichEdit->setFocus();
+    Controls(Form1).RichEdit()->setFocus();
     for (const QChar c : QStringLiteral("안녕하세요 chat 가나다라")) {
-        QTest::sendKeyEvent(QTest::Click, Form1->RichEdit, Qt::Key_unknown, QString(c),
+        QTest::sendKeyEvent(QTest::Click, Controls(Form1).RichEdit(), Qt::Key_unknown, QString(c),
                             Qt::NoModifier);
     }
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     int accepted = 0;
     for (int opening = 1; opening <= openings; ++opening) {
         CloseWhenShown(opening, accepted);
-        Form1->N5->Click();
+        Controls(Form1).N5()->Click();
         QApplication::processEvents();
         if (shown.contains(opening)) {
             const Figures now = Measure();

@@ -42,6 +42,7 @@
 #include "settings/settingsfile.h"
 #include "settings/settingsformat.h"
 #include "settings/settingsstore.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 #include "ui/gradientdialog.h"
 #include "ui/keptlinesdialog.h"
@@ -102,9 +103,9 @@ TForm1* FormOn(const std::string& key, const std::function<settings::SettingsCon
         std::fprintf(stderr, "the main window did not show\n");
         std::exit(1);
     }
-    Form1->RichEdit->setFocus();
+    Controls(Form1).RichEdit()->setFocus();
     for (const QChar c : QStringLiteral("안녕하세요 chat")) {
-        QTest::sendKeyEvent(QTest::Click, Form1->RichEdit, Qt::Key_unknown, QString(c),
+        QTest::sendKeyEvent(QTest::Click, Controls(Form1).RichEdit(), Qt::Key_unknown, QString(c),
                             Qt::NoModifier);
     }
     return Form1;
@@ -264,19 +265,25 @@ void SaveFromWindow(benchmark::State& state) {
 void GradientDialog(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     FormOn("entries " + std::to_string(count), [count] { return Entries(count); });
-    TimeDialog(state, [] { return SecondsToPaint<TGradientDialog>([] { Form1->N5->Click(); }); });
+    TimeDialog(state, [] {
+        return SecondsToPaint<TGradientDialog>([] { Controls(Form1).N5()->Click(); });
+    });
 }
 
 void KeptLinesDialog(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     FormOn("entries " + std::to_string(count), [count] { return Entries(count); });
-    TimeDialog(state, [] { return SecondsToPaint<TKeptLinesDialog>([] { Form1->N11->Click(); }); });
+    TimeDialog(state, [] {
+        return SecondsToPaint<TKeptLinesDialog>([] { Controls(Form1).N11()->Click(); });
+    });
 }
 
 void KeptLinesDialogLine(benchmark::State& state) {
     const int bytes = static_cast<int>(state.range(0));
     FormOn("line " + std::to_string(bytes), [bytes] { return LongLine(bytes); });
-    TimeDialog(state, [] { return SecondsToPaint<TKeptLinesDialog>([] { Form1->N11->Click(); }); });
+    TimeDialog(state, [] {
+        return SecondsToPaint<TKeptLinesDialog>([] { Controls(Form1).N11()->Click(); });
+    });
 }
 
 // The kinds of controls of both dialogs, a few entries each, and nothing of the program's.

@@ -22,9 +22,6 @@ class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
 
-    // Nothing of the program's own needs initialising; kept for the start-up sequence's sake.
-    void Initialize() {}
-
     // Creates a form; the first one created becomes the main form, which Run shows.
     template <class Form>
     void CreateForm(Form*& reference) {

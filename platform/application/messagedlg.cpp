@@ -35,14 +35,12 @@ int RunBox(QMessageBox::Icon icon, const QString& caption, const QString& messag
 
 }  // namespace
 
-int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
-    Q_UNUSED(buttons);
-    Q_UNUSED(helpContext);
-    if (type == TMsgDlgType::mtWarning) {
-        RunBox(QMessageBox::Warning, QStringLiteral("Warning"), message);
-        return mrOk;
+int MessageDlg(const QString& message, TMsgDlgType type) {
+    switch (type) {
+        case TMsgDlgType::mtInformation:
+            RunBox(QMessageBox::Information, QStringLiteral("Information"), message);
+            break;
     }
-    RunBox(QMessageBox::Information, QStringLiteral("Information"), message);
     return mrOk;
 }
 

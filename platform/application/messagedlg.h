@@ -5,14 +5,13 @@
 
 #include <QString>
 
-enum class TMsgDlgType { mtInformation, mtWarning };
-enum TMsgDlgBtn { mbOK = 1 };
-using TMsgDlgButtons = int;
-enum TModalResult { mrNone = 0, mrOk = 1 };
+// The one type of box the program asks MessageDlg for: the help button's notice.
+enum class TMsgDlgType { mtInformation };
+enum TModalResult { mrOk = 1 };
 
-// A modal message box centred on the screen, with the caption and icon of its type and the
-// given buttons; returns the button that closed it.
-int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
+// A modal message box centred on the screen, with the caption ("Information") and icon of its
+// type and one OK button; Enter, Escape and the button close it, so it always gives mrOk.
+int MessageDlg(const QString& message, TMsgDlgType type);
 
 // The box for an exception that escaped an event handler: stop icon, one OK button, the
 // application's title as caption.

@@ -20,7 +20,10 @@ namespace {
 
 constexpr int kColumns = 8;
 
-// The usual basic colours, row by row as the grid shows them.
+// The usual basic colours, row by row as the grid shows them. The classic colour dialog's grid
+// holds dark purple (0x400040) twice, in the last two rows' seventh column, and so does this one:
+// every cell stays where users of that grid look for it, and screen readers name both cells
+// "64,0,64" (tests/e2e/accessibility.py). A dialog set to that colour marks the first.
 constexpr std::array<QRgb, ColorDialogWindow::kBasicColorCount> kBasicColors = {
     0xFF8080, 0xFFFF80, 0x80FF80, 0x00FF80, 0x80FFFF, 0x0080FF, 0xFF80C0, 0xFF80FF,
     0xFF0000, 0xFFFF00, 0x80FF00, 0x00FF40, 0x00FFFF, 0x0080C0, 0x8080C0, 0xFF00FF,

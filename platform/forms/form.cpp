@@ -72,10 +72,6 @@ TForm* TForm::ActiveForm() {
     return activeForm_;
 }
 
-void TForm::DoCreate() {
-    platform::InvokeHandler([this] { emit OnCreate(this); });
-}
-
 void TForm::FocusChanged(QWidget* /*old*/, QWidget* now) {
     if (!now) {
         return;

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Decides a form's place and size and when it raises OnCreate and OnActivate; what it holds is left
-// to its description in resources/ and its class in ui/.
+// Decides a form's place and size and when it raises OnActivate; what it holds is left to its
+// description in resources/ and its class in ui/.
 
 #include <QPointer>
 #include <QWidget>
 
 // A top-level window of the program. It keeps its designed client size, and its designed place
-// while the whole window fits the screen there (else it moves the least onto the screen), raises
-// OnCreate once its description is loaded and OnActivate when it becomes the program's focused
-// form: when one of its controls takes the keyboard focus while no form, or another form, held
-// that role. Dialogs of the program (the message boxes, the colour dialog) do not take the role
-// away, so closing one gives no new OnActivate; neither does switching to another program or
-// minimising.
+// while the whole window fits the screen there (else it moves the least onto the screen), and
+// raises OnActivate when it becomes the program's focused form: when one of its controls takes the
+// keyboard focus while no form, or another form, held that role. Dialogs of the program (the
+// message boxes, the colour dialog) do not take the role away, so closing one gives no new
+// OnActivate; neither does switching to another program or minimising.
 class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -51,12 +50,7 @@ class TForm : public QWidget {
     void setVisible(bool visible) override;
 
   signals:
-    void OnCreate(QObject* Sender);
     void OnActivate(QObject* Sender);
-
-  protected:
-    // Called by a form once its description is loaded and its events are wired.
-    void DoCreate();
 
   private:
     static void FocusChanged(QWidget* old, QWidget* now);

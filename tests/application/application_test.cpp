@@ -221,7 +221,7 @@ class ApplicationTest : public QObject {
                 QTest::keyClick(box, Qt::Key(key));
             }
         });
-        const int result = MessageDlg("첫 줄\r\n둘째 줄", TMsgDlgType::mtInformation, mbOK, 0);
+        const int result = MessageDlg("첫 줄\r\n둘째 줄", TMsgDlgType::mtInformation);
         QCOMPARE(result, int(mrOk));
         QCOMPARE(caption, QString("Information"));
         QCOMPARE(text, QString("첫 줄\r\n둘째 줄"));

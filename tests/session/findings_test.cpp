@@ -9,6 +9,7 @@
 
 #include "platform/application/application.h"
 #include "tests/session/session.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 
 // Short reproductions of what the random sessions found, each on the main form as the program
@@ -16,7 +17,7 @@
 class FindingsTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* field() { return Form1->RichEdit; }
+    TRichEdit* field() { return Controls(Form1).RichEdit(); }
 
     void TypeIntoField(const QString& text) {
         for (const QChar c : text) {
@@ -28,8 +29,8 @@ class FindingsTest : public QObject {
     // field the focus back.
     void ChooseRedFromTheField() {
         QTest::keyClick(field(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
-        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
+        QCOMPARE(QApplication::focusWidget(), Controls(Form1).ColorBox());
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_R);
         QCOMPARE(QApplication::focusWidget(), field());
     }
     void ClickAtCaret(Qt::KeyboardModifiers modifiers) {

@@ -12,6 +12,7 @@
 #include "tests/session/randomtext.h"
 #include "tests/session/session.h"
 #include "tests/session/sessionhelpers.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 
 using session::Hex;
@@ -69,7 +70,7 @@ void Session::Gradient() {
         if (dialog_.gradientShown) {
             Fail(QStringLiteral("the gradient opened over an empty field"));
         }
-        if (form_->N5->isEnabled()) {
+        if (Controls(form_).N5()->isEnabled()) {
             Fail(QStringLiteral("the menu offered the gradient over an empty field"));
         }
         return;

@@ -16,6 +16,7 @@
 #include "platform/colordialog/colordialogwindow.h"
 #include "tests/session/cp949.h"
 #include "tests/session/sessionhelpers.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 #include "ui/gradientdialog.h"
 
@@ -60,8 +61,8 @@ Session::Session(std::uint64_t seed) : seed_(seed), random_(seed) {
     RecordShownExceptions();
     Application->CreateForm(Form1);
     form_ = Form1;
-    field_ = form_->RichEdit;
-    box_ = form_->ColorBox;
+    field_ = Controls(form_).RichEdit();
+    box_ = Controls(form_).ColorBox();
     box_->SetTickSource([this] { return now_; });
 
     const QString point = QLocale::system().decimalPoint();
@@ -88,7 +89,7 @@ Session::Session(std::uint64_t seed) : seed_(seed), random_(seed) {
             dialog_.gradientStart = gradient->StartColor();
             dialog_.gradientEnd = gradient->EndColor();
             if (dialog_.gradientSteps > 0) {
-                gradient->StepsEdit->setValue(dialog_.gradientSteps);
+                Controls(gradient).StepsEdit()->setValue(dialog_.gradientSteps);
             }
             dialog_.stepsTaken = gradient->Steps();
             if (dialog_.expected && dialog_.gradientOk) {

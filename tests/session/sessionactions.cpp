@@ -16,6 +16,7 @@
 #include "tests/session/cp949.h"
 #include "tests/session/randomtext.h"
 #include "tests/session/sessionhelpers.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 
 using session::Hex;
@@ -312,7 +313,7 @@ void Session::ColorButton() {
                 : QStringLiteral("colour button, Cancel"));
     const TColor openWith = dialogColor_;
     ArmDialog(answer);
-    ClickAt(form_->btnColor, form_->btnColor->rect().center());
+    ClickAt(Controls(form_).btnColor(), Controls(form_).btnColor()->rect().center());
     dialogTimer_.stop();
     if (!dialog_.colorDialogShown) {
         Fail(QStringLiteral("the colour button opened no colour dialog"));
@@ -375,7 +376,7 @@ void Session::ContextMenu(int item) {
     ClickAt(field_->viewport(), at, Qt::RightButton);
     focus_ = Focus::Field;
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu != form_->PopupMenu) {
+    if (menu != Controls(form_).PopupMenu()) {
         Fail(QStringLiteral("a right click in the field opened no context menu"));
         return;
     }
@@ -383,7 +384,8 @@ void Session::ContextMenu(int item) {
         QTest::keyClick(menu, Qt::Key_Escape);
         return;
     }
-    QAction* const items[] = {form_->N1, form_->N2, form_->N3, form_->N4, form_->N5, form_->N6};
+    QAction* const items[] = {Controls(form_).N1(), Controls(form_).N2(), Controls(form_).N3(),
+                              Controls(form_).N4(), Controls(form_).N5(), Controls(form_).N6()};
     QAction* action = items[item];
     const QPoint point = menu->actionGeometry(action).center();
     QTest::mouseMove(menu->windowHandle(), point);
@@ -397,7 +399,7 @@ void Session::Help() {
     Count("help");
     Note(QStringLiteral("help button"));
     ArmDialog(std::nullopt);
-    ClickAt(form_->BtnHelp, form_->BtnHelp->rect().center());
+    ClickAt(Controls(form_).BtnHelp(), Controls(form_).BtnHelp()->rect().center());
     dialogTimer_.stop();
     if (!dialog_.messageShown) {
         Fail(QStringLiteral("the help button showed no message"));
@@ -454,7 +456,7 @@ void Session::Copy(int how, bool failing) {
             ModelCopy(failing);
         }
     } else if (how == 1) {
-        ClickAt(form_->btnCopy, form_->btnCopy->rect().center());
+        ClickAt(Controls(form_).btnCopy(), Controls(form_).btnCopy()->rect().center());
         ModelCopy(failing);
     } else {
         ContextMenu(0);

@@ -11,6 +11,7 @@
 
 #include "codepage/codepage.h"
 #include "tests/session/sessionhelpers.h"
+#include "tests/support/formcontrols.h"
 #include "ui/Unit1.h"
 
 using session::FormatColor;
@@ -324,9 +325,9 @@ void Session::CheckWindow() {
                      .arg(highlighted_));
         }
     }
-    if (form_->ColorDialog->Color() != dialogColor_) {
+    if (Controls(form_).ColorDialog()->Color() != dialogColor_) {
         Fail(QStringLiteral("the dialog colour is %1, the model's %2")
-                 .arg(Hex(form_->ColorDialog->Color()), Hex(dialogColor_)));
+                 .arg(Hex(Controls(form_).ColorDialog()->Color()), Hex(dialogColor_)));
     }
     if (field_->Color() != background_) {
         Fail(QStringLiteral("the background is %1, the model's %2")

@@ -21,6 +21,7 @@
 #include "settings/settingsfile.h"
 #include "settings/settingsformat.h"
 #include "settings/settingsstore.h"
+#include "tests/settings/failuretext.h"
 #include "tests/settings/scratchfolder.h"
 
 namespace {
@@ -146,7 +147,7 @@ TEST_F(SaveSafetyTest, ASaveTakesALockLetGoWhileItWaits) {
     std::thread letGo([&holder] { holder.Release(); });
     const settings::SaveReport saved = store.Save();
     letGo.join();
-    EXPECT_TRUE(saved.Saved()) << saved.error->Message();
+    EXPECT_TRUE(saved.Saved()) << Described(*saved.error);
 }
 
 TEST_F(SaveSafetyTest, AFileOfANewerFormatIsReadAndNeverWrittenOver) {
@@ -182,7 +183,7 @@ TEST_F(SaveSafetyTest, AFileOfANewerFormatIsReadAndNeverWrittenOver) {
     // Once the file is gone (the user chose this version), the changes go to a file of its own.
     std::filesystem::remove(Path());
     const settings::SaveReport third = store.Save();
-    ASSERT_TRUE(third.Saved()) << third.error->Message();
+    ASSERT_TRUE(third.Saved()) << Described(*third.error);
     SettingsStore next = Store();
     EXPECT_EQ(next.Load().state, LoadReport::State::Read);
     EXPECT_TRUE(next.IsUserPreset("내 것"));

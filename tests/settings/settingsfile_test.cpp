@@ -220,12 +220,4 @@ TEST(KeepAside, WritesACopyUnderAFreeNameAndNeverOverAnother) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST(SettingsError, NamesTheFileAndTheReason) {
-    const SettingsError error{SettingsError::Action::Write, "/x/settings.conf", ENOSPC};
-    EXPECT_EQ(error.Message(),
-              "설정 파일을 저장할 수 없습니다: /x/settings.conf (No space left on device)");
-    EXPECT_EQ((SettingsError{SettingsError::Action::NotAFile, "/x", 0}.Message()),
-              "설정 파일 자리에 파일이 아닌 것이 있습니다: /x");
-}
-
 }  // namespace

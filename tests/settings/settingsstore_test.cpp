@@ -17,6 +17,7 @@
 #include "markup/colorstops.h"
 #include "markup/gradient.h"
 #include "settings/builtinpresets.h"
+#include "tests/settings/failuretext.h"
 #include "tests/settings/scratchfolder.h"
 #include "tests/support/cp949text.h"
 
@@ -98,7 +99,7 @@ TEST_F(SettingsStoreTest, SavesWhatItHoldsAndReadsItBack) {
     EXPECT_EQ(store.PutKeptLine({"무지개 줄", RainbowMarkup()}), EntryFault::None);
     EXPECT_TRUE(store.HasUnsavedChanges());
     const settings::SaveReport saved = store.Save();
-    ASSERT_TRUE(saved.Saved()) << saved.error->Message();
+    ASSERT_TRUE(saved.Saved()) << Described(*saved.error);
     EXPECT_EQ(saved.keptAside, std::nullopt);
     EXPECT_FALSE(store.HasUnsavedChanges());
 

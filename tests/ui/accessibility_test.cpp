@@ -18,6 +18,7 @@
 #include "platform/colordialog/colorswatch.h"
 #include "platform/colordialog/luminancebar.h"
 #include "platform/colordialog/swatchgrid.h"
+#include "tests/support/formcontrols.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 #include "ui/keptlinesdialog.h"
@@ -170,7 +171,7 @@ class AccessibilityTest : public QObject {
     }
 
     void theToolBarHoldsNamedControlsAndASeparator() {
-        QAccessibleInterface* bar = Interface(Form1->ToolBar1);
+        QAccessibleInterface* bar = Interface(Controls(Form1).ToolBar1());
         QCOMPARE(bar->role(), QAccessible::ToolBar);
         QCOMPARE(bar->text(QAccessible::Name), QString("도구 모음"));
         QCOMPARE(ChildrenOf(bar), (QList<std::pair<QAccessible::Role, QString>>{
@@ -181,15 +182,16 @@ class AccessibilityTest : public QObject {
                                       {QAccessible::PushButton, "복사"},
                                       {QAccessible::PushButton, "도움말"},
                                   }));
-        QVERIFY(Interface(Form1->ToolButton4)->actionInterface()->actionNames().isEmpty());
+        QVERIFY(
+            Interface(Controls(Form1).ToolButton4())->actionInterface()->actionNames().isEmpty());
     }
 
     void theColourBoxIsNamedForWhatItChoosesAndTellsItsColour() {
-        QAccessibleInterface* box = Interface(Form1->ColorBox);
+        QAccessibleInterface* box = Interface(Controls(Form1).ColorBox());
         QCOMPARE(box->text(QAccessible::Name), QString("글자 색상"));
         QCOMPARE(box->text(QAccessible::Value), QString("Black"));
         QCOMPARE(box->text(QAccessible::Description), QString("Black"));
-        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_R);
         QCOMPARE(box->text(QAccessible::Name), QString("글자 색상"));
         QCOMPARE(box->text(QAccessible::Value), QString("Red"));
         QCOMPARE(box->text(QAccessible::Description), QString("Red"));
@@ -198,32 +200,34 @@ class AccessibilityTest : public QObject {
     // Told as Qt's combo box tells its entry; the list's selected item is where screen readers
     // find the entry of a box named for what it chooses.
     void theColourBoxsColourIsTheSelectedItemOfItsListAndToldWhenItChanges() {
-        QCOMPARE(SelectedItems(Form1->ColorBox), QStringList{"Black"});
-        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
-        QCOMPARE(SelectedItems(Form1->ColorBox), QStringList{"Red"});
-        QCOMPARE(ToldValues(Form1->ColorBox), QStringList{"Red"});
+        QCOMPARE(SelectedItems(Controls(Form1).ColorBox()), QStringList{"Black"});
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_R);
+        QCOMPARE(SelectedItems(Controls(Form1).ColorBox()), QStringList{"Red"});
+        QCOMPARE(ToldValues(Controls(Form1).ColorBox()), QStringList{"Red"});
     }
 
     // A screen reader that stays connected hears of each change of an item's state, as of a
     // widget's: the items the menu enables once the field holds text, and disables again.
     void aMenuItemTellsWhenItIsEnabledOrDisabled() {
-        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N5()));
         ChangeEvents().clear();
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "a");
-        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "a");
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N5()));
         // The gradient and the keeping of the line; nothing is kept, nor was anything before.
-        QCOMPARE(ToldEnabledOrDisabled(), (QList<QObject*>{Form1->N5, Form1->N10}));
-        QVERIFY(!Interface(Form1->N5)->state().disabled);
+        QCOMPARE(ToldEnabledOrDisabled(),
+                 (QList<QObject*>{Controls(Form1).N5(), Controls(Form1).N10()}));
+        QVERIFY(!Interface(Controls(Form1).N5())->state().disabled);
         ChangeEvents().clear();
-        QTest::keyClick(Form1->RichEdit, Qt::Key_Backspace);
-        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
-        QCOMPARE(ToldEnabledOrDisabled(), (QList<QObject*>{Form1->N5, Form1->N10}));
-        QVERIFY(Interface(Form1->N5)->state().disabled);
+        QTest::keyClick(Controls(Form1).RichEdit(), Qt::Key_Backspace);
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N5()));
+        QCOMPARE(ToldEnabledOrDisabled(),
+                 (QList<QObject*>{Controls(Form1).N5(), Controls(Form1).N10()}));
+        QVERIFY(Interface(Controls(Form1).N5())->state().disabled);
     }
 
     void theMenusItemsAreNamedByTheirCaptionsWithTheirShortcutsAsKeyBindings() {
-        QAccessibleInterface* menu = Interface(Form1->PopupMenu);
+        QAccessibleInterface* menu = Interface(Controls(Form1).PopupMenu());
         QCOMPARE(ChildrenOf(menu), (QList<std::pair<QAccessible::Role, QString>>{
                                        {QAccessible::MenuItem, "복사"},
                                        {QAccessible::Separator, ""},
@@ -251,10 +255,10 @@ class AccessibilityTest : public QObject {
     }
 
     void aMenuItemsPressActionActsAsChoosingIt() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "abc");
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "abc");
         RecordingClipboard clipboard;
-        Interface(Form1->PopupMenu)
+        Interface(Controls(Form1).PopupMenu())
             ->child(0)
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
@@ -262,42 +266,42 @@ class AccessibilityTest : public QObject {
     }
 
     void theGradientDialogsControlsAreNamedWithoutAccessKeys() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "가나다");
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "가나다");
         QCOMPARE(OnModal<TGradientDialog>(
-                     [] { Form1->N5->Click(); },
+                     [] { Controls(Form1).N5()->Click(); },
                      [](TGradientDialog* dialog) {
                          QStringList wrong;
                          const std::pair<QObject*, QString> names[] = {
-                             {dialog->StartColorBox, "시작 색상"},
-                             {dialog->StartColorButton, "시작 색상 고르기"},
-                             {dialog->EndColorBox, "끝 색상"},
-                             {dialog->EndColorButton, "끝 색상 고르기"},
-                             {dialog->StartAddButton, "시작 색상 뒤에 색상 추가"},
-                             {dialog->EndRemoveButton, "끝 색상 빼기"},
-                             {dialog->PresetBox, "프리셋"},
-                             {dialog->SavePresetButton, "프리셋 저장"},
-                             {dialog->DeletePresetButton, "프리셋 삭제"},
-                             {dialog->StepsEdit, "단계"},
-                             {dialog->Preview, "미리 보기"},
+                             {Controls(dialog).StartColorBox(), "시작 색상"},
+                             {Controls(dialog).StartColorButton(), "시작 색상 고르기"},
+                             {Controls(dialog).EndColorBox(), "끝 색상"},
+                             {Controls(dialog).EndColorButton(), "끝 색상 고르기"},
+                             {Controls(dialog).StartAddButton(), "시작 색상 뒤에 색상 추가"},
+                             {Controls(dialog).EndRemoveButton(), "끝 색상 빼기"},
+                             {Controls(dialog).PresetBox(), "프리셋"},
+                             {Controls(dialog).SavePresetButton(), "프리셋 저장"},
+                             {Controls(dialog).DeletePresetButton(), "프리셋 삭제"},
+                             {Controls(dialog).StepsEdit(), "단계"},
+                             {Controls(dialog).Preview(), "미리 보기"},
                          };
                          for (const auto& [control, name] : names) {
                              wrong << Differs(control->objectName(), name, Name(control));
                          }
                          // A middle stop is named by its place.
-                         dialog->StartAddButton->click();
+                         Controls(dialog).StartAddButton()->click();
                          const TStopRows::Row& middle = dialog->StopRows().RowAt(1);
                          wrong << Differs("middle stop", "중간 색상 1", Name(middle.box));
                          wrong << Differs("middle stop's button", "중간 색상 1 고르기",
                                           Name(middle.pick));
-                         QAccessibleInterface* preview = Interface(dialog->Preview);
+                         QAccessibleInterface* preview = Interface(Controls(dialog).Preview());
                          wrong << Differs("preview's role", int(QAccessible::Graphic),
                                           int(preview->role()));
                          wrong << Differs("preview's description", "가나다",
                                           preview->text(QAccessible::Description));
                          wrong << Differs(
                              "start colour", "Black",
-                             Interface(dialog->StartColorBox)->text(QAccessible::Value));
+                             Interface(Controls(dialog).StartColorBox())->text(QAccessible::Value));
                          wrong.removeAll(QString());
                          return wrong.join("; ");
                      }),
@@ -305,24 +309,24 @@ class AccessibilityTest : public QObject {
     }
 
     void thePresetBoxIsNamedForWhatItChoosesWhicheverPresetItShows() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "가나다");
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "가나다");
         QCOMPARE(OnModal<TGradientDialog>(
-                     [] { Form1->N5->Click(); },
+                     [] { Controls(Form1).N5()->Click(); },
                      [](TGradientDialog* dialog) {
                          QStringList wrong;
                          wrong << Differs("no preset's selected items", "",
-                                          SelectedItems(dialog->PresetBox).join("|"));
-                         dialog->PresetBox->setFocus();
+                                          SelectedItems(Controls(dialog).PresetBox()).join("|"));
+                         Controls(dialog).PresetBox()->setFocus();
                          ChangeEvents().clear();
-                         QTest::keyClick(dialog->PresetBox, Qt::Key_Down);
-                         QAccessibleInterface* box = Interface(dialog->PresetBox);
+                         QTest::keyClick(Controls(dialog).PresetBox(), Qt::Key_Down);
+                         QAccessibleInterface* box = Interface(Controls(dialog).PresetBox());
                          wrong << Differs("name", "프리셋", box->text(QAccessible::Name));
                          wrong << Differs("value", "무지개", box->text(QAccessible::Value));
                          wrong << Differs("selected items", "무지개",
-                                          SelectedItems(dialog->PresetBox).join("|"));
+                                          SelectedItems(Controls(dialog).PresetBox()).join("|"));
                          wrong << Differs("told values", "무지개",
-                                          ToldValues(dialog->PresetBox).join("|"));
+                                          ToldValues(Controls(dialog).PresetBox()).join("|"));
                          wrong.removeAll(QString());
                          return wrong.join("; ");
                      }),
@@ -332,29 +336,31 @@ class AccessibilityTest : public QObject {
     void theKeptLinesDialogsAreNamedWithoutAccessKeys() {
         Form1->Settings().PutKeptLine({"인사", "[charname:\xB0\xA1\xB3\xAA;1 0 0]"});
         QCOMPARE(OnModal<TKeptLinesDialog>(
-                     [] { Form1->N11->Click(); },
+                     [] { Controls(Form1).N11()->Click(); },
                      [](TKeptLinesDialog* dialog) {
                          QStringList wrong;
                          const std::pair<QObject*, QString> names[] = {
-                             {dialog->LineList, "보관한 줄"}, {dialog->Preview, "미리 보기"},
-                             {dialog->PutBackButton, "넣기"}, {dialog->DeleteButton, "삭제"},
-                             {dialog->CloseButton, "닫기"},
+                             {Controls(dialog).LineList(), "보관한 줄"},
+                             {Controls(dialog).Preview(), "미리 보기"},
+                             {Controls(dialog).PutBackButton(), "넣기"},
+                             {Controls(dialog).DeleteButton(), "삭제"},
+                             {Controls(dialog).CloseButton(), "닫기"},
                          };
                          for (const auto& [control, name] : names) {
                              wrong << Differs(control->objectName(), name, Name(control));
                          }
                          wrong << Differs(
                              "preview's description", "가나",
-                             Interface(dialog->Preview)->text(QAccessible::Description));
+                             Interface(Controls(dialog).Preview())->text(QAccessible::Description));
                          wrong.removeAll(QString());
                          return wrong.join("; ");
                      }),
                  QString());
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "abc");
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "abc");
         QCOMPARE(
             OnModal<QInputDialog>(
-                [] { Form1->N10->Click(); },
+                [] { Controls(Form1).N10()->Click(); },
                 [](QInputDialog* dialog) {
                     QStringList wrong;
                     wrong << Differs("name field", "이름", Name(dialog->findChild<QLineEdit*>()));
@@ -370,7 +376,7 @@ class AccessibilityTest : public QObject {
 
     void theColourGridsAreTablesOfCellsNamedByTheirColours() {
         QCOMPARE(OnModal<ColorDialogWindow>(
-                     [] { Form1->btnColor->click(); },
+                     [] { Controls(Form1).btnColor()->click(); },
                      [](ColorDialogWindow* window) {
                          auto* basic = window->findChild<SwatchGrid*>("basicColors");
                          // The window shows before it is active and its grid has the focus.
@@ -416,7 +422,7 @@ class AccessibilityTest : public QObject {
 
     void theFocusedCellIsToldAsTheArrowKeysMove() {
         QCOMPARE(OnModal<ColorDialogWindow>(
-                     [] { Form1->btnColor->click(); },
+                     [] { Controls(Form1).btnColor()->click(); },
                      [](ColorDialogWindow* window) {
                          auto* basic = window->findChild<SwatchGrid*>("basicColors");
                          QStringList wrong;
@@ -446,7 +452,7 @@ class AccessibilityTest : public QObject {
 
     void theCurrentColourAndTheLuminanceAreToldByTheirValues() {
         QCOMPARE(OnModal<ColorDialogWindow>(
-                     [] { Form1->btnColor->click(); },
+                     [] { Controls(Form1).btnColor()->click(); },
                      [](ColorDialogWindow* window) {
                          window->ShowCustomPart();
                          window->SetCurrentColor(QColor(255, 0, 0));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/colordialog/colordialogwindow.h"
+#include "tests/support/formcontrols.h"
 #include "tests/ui/formfixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ DialogAnswer* AnswerColorDialog(std::optional<QColor> color,
 class ColourCommandsTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* Field() { return Form1->RichEdit; }
+    TRichEdit* Field() { return Controls(Form1).RichEdit(); }
     TColor ColourAt(int start, int length) {
         Field()->SetSelStart(start);
         Field()->SetSelLength(length);
@@ -58,20 +59,20 @@ class ColourCommandsTest : public QObject {
     void cleanup() { DestroyMainForm(); }
 
     void typingRAtStartChoosesRedForTheCaret() {
-        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
-        QCOMPARE(Form1->ColorBox->Selected(), clRed);
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_R);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clRed);
         QCOMPARE(QApplication::focusWidget(), Field());
         QCOMPARE(Field()->LinesText(), std::string());
-        QCOMPARE(Form1->ColorDialog->Color(), clRed);
+        QCOMPARE(Controls(Form1).ColorDialog()->Color(), clRed);
         QTest::keyClicks(Field(), "ab");
         QCOMPARE(ColourAt(0, 2), clRed);
     }
 
     void typingALetterNoLabelStartsWithChangesNothing() {
-        QTest::keyClick(Form1->ColorBox, Qt::Key_H);
-        QCOMPARE(Form1->ColorBox->Selected(), clBlack);
-        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
-        QCOMPARE(Form1->ColorDialog->Color(), clBlack);
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_H);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clBlack);
+        QCOMPARE(QApplication::focusWidget(), Controls(Form1).ColorBox());
+        QCOMPARE(Controls(Form1).ColorDialog()->Color(), clBlack);
     }
 
     void choosingAColourWithTextSelectedColoursItAndKeepsItSelected() {
@@ -79,23 +80,23 @@ class ColourCommandsTest : public QObject {
         QTest::keyClicks(Field(), "abcd");
         Field()->SetSelStart(1);
         Field()->SetSelLength(2);
-        Form1->ColorBox->setFocus();
-        QTest::keyClicks(Form1->ColorBox, "blu");
-        QCOMPARE(Form1->ColorBox->Selected(), clBlue);
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClicks(Controls(Form1).ColorBox(), "blu");
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clBlue);
         QCOMPARE(Field()->SelStart(), 1);
         QCOMPARE(Field()->SelLength(), 2);
         QCOMPARE(QApplication::focusWidget(), Field());
         QCOMPARE(ColourAt(0, 1), clBlack);
         QCOMPARE(ColourAt(1, 2), clBlue);
         QCOMPARE(ColourAt(3, 1), clBlack);
-        QCOMPARE(Form1->ColorDialog->Color(), clBlue);
+        QCOMPARE(Controls(Form1).ColorDialog()->Color(), clBlue);
     }
 
     void withNothingSelectedOnlyTheNextTypedTextTakesTheColour() {
         Field()->setFocus();
         QTest::keyClicks(Field(), "ab");
-        Form1->ColorBox->setFocus();
-        QTest::keyClick(Form1->ColorBox, Qt::Key_L);  // Lime
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_L);  // Lime
         QTest::keyClicks(Field(), "cd");
         QCOMPARE(ColourAt(0, 2), clBlack);
         QCOMPARE(ColourAt(2, 2), clLime);
@@ -104,12 +105,13 @@ class ColourCommandsTest : public QObject {
     void backspaceInTheColourBoxAppliesTheColourAgain() {
         Field()->setFocus();
         QTest::keyClicks(Field(), "abcd");
-        Form1->ColorBox->SetSelected(clRed);  // from code: no change event, nothing applied
+        Controls(Form1).ColorBox()->SetSelected(
+            clRed);  // from code: no change event, nothing applied
         QCOMPARE(ColourAt(0, 4), clBlack);
         Field()->SetSelStart(0);
         Field()->SetSelLength(4);
-        Form1->ColorBox->setFocus();
-        QTest::keyClick(Form1->ColorBox, Qt::Key_Backspace);
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_Backspace);
         QCOMPARE(QApplication::focusWidget(), Field());
         QCOMPARE(ColourAt(0, 4), clRed);
     }
@@ -118,41 +120,42 @@ class ColourCommandsTest : public QObject {
         Field()->setFocus();
         QTest::keyClicks(Field(), "ab");
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 0, 0)));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         QVERIFY(answer->shown);
         QCOMPARE(answer->openedWith, QColor(0, 0, 0));
-        QCOMPARE(Form1->ColorBox->Selected(), clRed);
-        QCOMPARE(Form1->ColorBox->Colors().Count(), 16);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clRed);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Count(), 16);
         QCOMPARE(ColourAt(0, 2), clBlack);
     }
 
     void colourButtonWithANewColourAppendsOneEntry() {
         std::unique_ptr<DialogAnswer> first(AnswerColorDialog(QColor(255, 128, 0)));
-        Form1->btnColor->click();
-        QCOMPARE(Form1->ColorBox->Colors().Count(), 17);
-        QCOMPARE(Form1->ColorBox->Colors().Entries().back().label, std::string("255,128,0"));
-        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
-        QCOMPARE(Form1->ColorBox->currentIndex(), 16);
+        Controls(Form1).btnColor()->click();
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Count(), 17);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Entries().back().label,
+                 std::string("255,128,0"));
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), 0x000080FF);
+        QCOMPARE(Controls(Form1).ColorBox()->currentIndex(), 16);
 
-        Form1->ColorBox->SetSelected(clBlack);
+        Controls(Form1).ColorBox()->SetSelected(clBlack);
         std::unique_ptr<DialogAnswer> second(AnswerColorDialog(QColor(255, 128, 0)));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         QCOMPARE(second->openedWith, QColor(255, 128, 0));
-        QCOMPARE(Form1->ColorBox->Colors().Count(), 17);
-        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Count(), 17);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), 0x000080FF);
     }
 
     void newEntryReachesTheTextOnlyWhenTheUserChoosesIt() {
         Field()->setFocus();
         QTest::keyClicks(Field(), "abcd");
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         QCOMPARE(ColourAt(0, 4), clBlack);
         Field()->SetSelStart(0);
         Field()->SetSelLength(4);
-        Form1->ColorBox->setFocus();
-        QTest::keyClick(Form1->ColorBox, Qt::Key_Backspace);
-        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_Backspace);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), 0x000080FF);
         QCOMPARE(ColourAt(0, 4), 0x000080FF);
     }
 
@@ -161,22 +164,22 @@ class ColourCommandsTest : public QObject {
             window->SetCurrentColor(QColor(1, 2, 3));
             window->AddCurrentToCustomColors();
         }));
-        Form1->btnColor->click();
-        const int count = Form1->ColorBox->Colors().Count();
-        const TColor selected = Form1->ColorBox->Selected();
-        const TColor dialogColour = Form1->ColorDialog->Color();
-        const auto custom = Form1->ColorDialog->CustomColors();
+        Controls(Form1).btnColor()->click();
+        const int count = Controls(Form1).ColorBox()->Colors().Count();
+        const TColor selected = Controls(Form1).ColorBox()->Selected();
+        const TColor dialogColour = Controls(Form1).ColorDialog()->Color();
+        const auto custom = Controls(Form1).ColorDialog()->CustomColors();
 
         std::unique_ptr<DialogAnswer> cancelled(AnswerColorDialog(std::nullopt, [](auto* window) {
             window->SetCurrentColor(QColor(200, 100, 50));
             window->AddCurrentToCustomColors();
         }));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         QVERIFY(cancelled->shown);
-        QCOMPARE(Form1->ColorBox->Colors().Count(), count);
-        QCOMPARE(Form1->ColorBox->Selected(), selected);
-        QCOMPARE(Form1->ColorDialog->Color(), dialogColour);
-        QVERIFY(Form1->ColorDialog->CustomColors() == custom);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Count(), count);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), selected);
+        QCOMPARE(Controls(Form1).ColorDialog()->Color(), dialogColour);
+        QVERIFY(Controls(Form1).ColorDialog()->CustomColors() == custom);
     }
 
     void customColoursAreKeptOnOkAndSharedByBothCommands() {
@@ -184,7 +187,7 @@ class ColourCommandsTest : public QObject {
             window->SetCurrentColor(QColor(1, 2, 3));
             window->AddCurrentToCustomColors();
         }));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         Field()->setFocus();
         std::unique_ptr<DialogAnswer> lost(AnswerColorDialog(std::nullopt, [](auto* window) {
             window->SetCurrentColor(QColor(4, 5, 6));
@@ -195,16 +198,16 @@ class ColourCommandsTest : public QObject {
         QCOMPARE(lost->customAtOpening[0], std::optional<QColor>(QColor(1, 2, 3)));
         QCOMPARE(lost->customAtOpening[1], std::optional<QColor>());
         std::unique_ptr<DialogAnswer> next(AnswerColorDialog(std::nullopt));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         QCOMPARE(next->customAtOpening[0], std::optional<QColor>(QColor(1, 2, 3)));
         QCOMPARE(next->customAtOpening[1], std::optional<QColor>());
     }
 
     void nextDialogOpensWithTheColourBoxColour() {
-        Form1->ColorBox->setFocus();
-        QTest::keyClicks(Form1->ColorBox, "blu");
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClicks(Controls(Form1).ColorBox(), "blu");
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(std::nullopt));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         QCOMPARE(answer->openedWith, QColor(0, 0, 255));
     }
 
@@ -221,9 +224,9 @@ class ColourCommandsTest : public QObject {
 
     void backgroundCommandOpensWithTheColourPickedAtTheColourButton() {
         std::unique_ptr<DialogAnswer> picked(AnswerColorDialog(QColor(255, 128, 0)));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         std::unique_ptr<DialogAnswer> background(AnswerColorDialog(std::nullopt));
-        Form1->N3->trigger();
+        Controls(Form1).N3()->trigger();
         QCOMPARE(background->openedWith, QColor(255, 128, 0));
         QCOMPARE(Field()->Color(), 0x575757);
     }
@@ -231,11 +234,11 @@ class ColourCommandsTest : public QObject {
     void backgroundCommandWithTheCurrentBackgroundSendsNothing() {
         QSignalSpy applied(Field(), &TRichEdit::ColorApplied);
         std::unique_ptr<DialogAnswer> same(AnswerColorDialog(QColor(0x57, 0x57, 0x57)));
-        Form1->N3->trigger();
+        Controls(Form1).N3()->trigger();
         QVERIFY(same->shown);
         QCOMPARE(applied.count(), 0);
         std::unique_ptr<DialogAnswer> other(AnswerColorDialog(QColor(0x10, 0x20, 0x30)));
-        Form1->N3->trigger();
+        Controls(Form1).N3()->trigger();
         QCOMPARE(applied.count(), 1);
         QCOMPARE(Field()->Color(), RGB(0x10, 0x20, 0x30));
     }
@@ -243,28 +246,28 @@ class ColourCommandsTest : public QObject {
     void aFullColourBoxIsReportedAndLeftWithNoEntrySelected() {
         Field()->setFocus();
         QTest::keyClicks(Field(), "ab");
-        Form1->ColorBox->SetCapacity(Form1->ColorBox->Colors().Count());
+        Controls(Form1).ColorBox()->SetCapacity(Controls(Form1).ColorBox()->Colors().Count());
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
-        Form1->btnColor->click();
+        Controls(Form1).btnColor()->click();
         QCOMPARE(ShownExceptions(), QStringList{"Unable to insert a line."});
-        QCOMPARE(Form1->ColorBox->Colors().Count(), 16);
-        QCOMPARE(Form1->ColorBox->Selected(), clNoEntrySelected);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Count(), 16);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clNoEntrySelected);
         QCOMPARE(ColourAt(0, 2), clBlack);
         // The window goes on working: the user chooses an entry again.
-        Form1->ColorBox->setFocus();
-        QTest::keyClick(Form1->ColorBox, Qt::Key_R);
-        QCOMPARE(Form1->ColorBox->Selected(), clRed);
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_R);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clRed);
         QTRY_COMPARE(QApplication::focusWidget(), Field());
     }
 
     void theMenusColourItemAddsAColourBelowASeparator() {
-        const QList<QAction*> items = Form1->PopupMenu->actions();
+        const QList<QAction*> items = Controls(Form1).PopupMenu()->actions();
         QVERIFY(items.size() >= 8);
-        QCOMPARE(items[6], Form1->N7);
-        QCOMPARE(items[7], Form1->N8);
-        QVERIFY(Form1->N7->isSeparator());
-        QCOMPARE(Form1->N8->Caption(), QString("색상 추가..."));
-        QCOMPARE(Form1->N8->ShortCut(), 0);
+        QCOMPARE(items[6], Controls(Form1).N7());
+        QCOMPARE(items[7], Controls(Form1).N8());
+        QVERIFY(Controls(Form1).N7()->isSeparator());
+        QCOMPARE(Controls(Form1).N8()->Caption(), QString("색상 추가..."));
+        QCOMPARE(Controls(Form1).N8()->ShortCut(), 0);
     }
 
     // From the keyboard alone: Shift+F10 opens the menu, Up reaches the item that keeps the line
@@ -277,16 +280,17 @@ class ColourCommandsTest : public QObject {
         Field()->SetSelLength(2);
         std::unique_ptr<DialogAnswer> answer(AnswerColorDialog(QColor(255, 128, 0)));
         QTest::keyClick(Field(), Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_COMPARE(QApplication::activePopupWidget(), Form1->PopupMenu);
-        QTest::keyClick(Form1->PopupMenu, Qt::Key_Up);
-        QCOMPARE(Form1->PopupMenu->activeAction(), Form1->N10);
-        QTest::keyClick(Form1->PopupMenu, Qt::Key_Up);
-        QCOMPARE(Form1->PopupMenu->activeAction(), Form1->N8);
-        QTest::keyClick(Form1->PopupMenu, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Controls(Form1).PopupMenu());
+        QTest::keyClick(Controls(Form1).PopupMenu(), Qt::Key_Up);
+        QCOMPARE(Controls(Form1).PopupMenu()->activeAction(), Controls(Form1).N10());
+        QTest::keyClick(Controls(Form1).PopupMenu(), Qt::Key_Up);
+        QCOMPARE(Controls(Form1).PopupMenu()->activeAction(), Controls(Form1).N8());
+        QTest::keyClick(Controls(Form1).PopupMenu(), Qt::Key_Return);
         QTRY_VERIFY(answer->shown);
-        QTRY_COMPARE(Form1->ColorBox->Colors().Count(), 17);
-        QCOMPARE(Form1->ColorBox->Colors().Entries().back().label, std::string("255,128,0"));
-        QCOMPARE(Form1->ColorBox->Selected(), 0x000080FF);
+        QTRY_COMPARE(Controls(Form1).ColorBox()->Colors().Count(), 17);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Entries().back().label,
+                 std::string("255,128,0"));
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), 0x000080FF);
         // As with the button, the new entry reaches the text only when the user chooses it.
         QCOMPARE(ColourAt(0, 4), clBlack);
         QCOMPARE(Field()->LinesText(), std::string("abcd\r\n"));
@@ -294,10 +298,10 @@ class ColourCommandsTest : public QObject {
     }
 
     void ctrlBInTheColourBoxDoesNothing() {
-        Form1->ColorBox->setFocus();
-        QTest::keyClick(Form1->ColorBox, Qt::Key_B, Qt::ControlModifier);
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_B, Qt::ControlModifier);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(Form1->ColorBox->Selected(), clBlack);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clBlack);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "tests/field/hangulinput.h"
+#include "tests/support/formcontrols.h"
 #include "tests/ui/formfixture.h"
 
 Q_DECLARE_METATYPE(hangul::Framework)
@@ -11,7 +12,7 @@ Q_DECLARE_METATYPE(hangul::Framework)
 class CompositionCommandsTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* field() { return Form1->RichEdit; }
+    TRichEdit* field() { return Controls(Form1).RichEdit(); }
 
   private slots:
     void init() { CreateMainForm(); }
@@ -32,9 +33,9 @@ class CompositionCommandsTest : public QObject {
         field()->setFocus();
         hangul::Send(field(), hangul::kAnnyeongComposing, framework);
         if (trigger == "copy button") {
-            Form1->btnCopy->click();
+            Controls(Form1).btnCopy()->click();
         } else if (trigger == "menu item") {
-            Form1->N1->Click();
+            Controls(Form1).N1()->Click();
         } else {
             QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
         }
@@ -42,7 +43,7 @@ class CompositionCommandsTest : public QObject {
         QCOMPARE(clipboard.writes, std::vector<std::string>{markup});
         // The input method's own commit of what it was told to drop deletes nothing.
         hangul::SendAfterReset(field(), QStringLiteral("녕"), framework);
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{markup, markup}));
         QCOMPARE(field()->toPlainText(), QStringLiteral("안녕"));
     }
@@ -51,12 +52,12 @@ class CompositionCommandsTest : public QObject {
         RecordingClipboard clipboard;
         field()->setFocus();
         hangul::Send(field(), hangul::kAnnyeongComposing);
-        Form1->ColorBox->setFocus();
-        QTest::keyClick(Form1->ColorBox, 'r');
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClick(Controls(Form1).ColorBox(), 'r');
         QCOMPARE(QApplication::focusWidget(), field());
         hangul::Send(field(), hangul::kGaComposing);
         hangul::Send(field(), hangul::Committed(QStringLiteral("가")));
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(
             clipboard.writes,
             std::vector<std::string>{"[charname:\xBE\xC8\xB3\xE7;0 0 0][charname:\xB0\xA1;1 0 0]"});
@@ -69,9 +70,9 @@ class CompositionCommandsTest : public QObject {
         field()->SetSelStart(0);
         field()->SetSelLength(2);
         field()->SetSelAttributesColor(clRed);
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         hangul::Send(field(), hangul::kGaComposing);
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(clipboard.writes.back(), std::string("[charname:\xB0\xA1;1 0 0]"));
     }
 };

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/support/formcontrols.h"
 #include "tests/ui/formfixture.h"
 
 // The copy command: the field's whole text as chat markup on the clipboard.
 class CopyTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* Field() { return Form1->RichEdit; }
+    TRichEdit* Field() { return Controls(Form1).RichEdit(); }
 
   private slots:
     void init() { CreateMainForm(); }
@@ -20,9 +21,9 @@ class CopyTest : public QObject {
 
     void emptyFieldLeavesEverythingAsItWas() {
         RecordingClipboard clipboard;
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QVERIFY(clipboard.writes.empty());
-        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
+        QCOMPARE(QApplication::focusWidget(), Controls(Form1).ColorBox());
         QVERIFY(ShownExceptions().isEmpty());
     }
 
@@ -53,7 +54,7 @@ class CopyTest : public QObject {
         for (int i = 0; i + 2 < runs.size(); i += 3) {
             ColourField(runs[i], runs[i + 1], runs[i + 2]);
         }
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(clipboard.writes.size(), size_t{1});
         QCOMPARE(QByteArray::fromStdString(clipboard.writes[0]), markup);
         QCOMPARE(Field()->SelStart(), 0);
@@ -85,8 +86,8 @@ class CopyTest : public QObject {
         TypeText(Field(), "ab");
         QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(Field(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
-        Form1->ColorBox->setFocus();
-        QTest::keyClick(Form1->ColorBox, Qt::Key_C, Qt::ControlModifier);
+        Controls(Form1).ColorBox()->setFocus();
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_C, Qt::ControlModifier);
         QVERIFY(clipboard.writes.empty());
     }
 
@@ -94,7 +95,7 @@ class CopyTest : public QObject {
         RecordingClipboard clipboard;
         Field()->setFocus();
         TypeText(Field(), "xy");
-        Form1->N1->trigger();
+        Controls(Form1).N1()->trigger();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:xy;0 0 0]"}));
     }
 
@@ -102,8 +103,8 @@ class CopyTest : public QObject {
         RecordingClipboard clipboard;
         Field()->setFocus();
         TypeText(Field(), "ab");
-        Form1->ColorBox->setFocus();
-        Form1->btnCopy->click();
+        Controls(Form1).ColorBox()->setFocus();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(QApplication::focusWidget(), Field());
         QCOMPARE(clipboard.writes.size(), size_t{1});
     }
@@ -113,7 +114,7 @@ class CopyTest : public QObject {
         Field()->setFocus();
         TypeText(Field(), "ab");
         ColourField(0, 2, clWindowText);
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:ab;0.03 0 0]"}));
     }
 
@@ -124,7 +125,7 @@ class CopyTest : public QObject {
         QTest::keyClick(Field(), Qt::Key_J, Qt::ControlModifier);
         TypeText(Field(), "cd");
         QCOMPARE(Field()->LinesText(), std::string("ab\r\ncd\r\n"));
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(clipboard.writes, (std::vector<std::string>{"[charname:ab\r\ncd;0 0 0]"}));
     }
 
@@ -156,8 +157,8 @@ class CopyTest : public QObject {
                 QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
             } else if (match.hasCaptured(2)) {
                 const TColor color = match.captured(2) == QLatin1String("Red") ? clRed : clNavy;
-                Form1->ColorBox->SetSelected(color);
-                Form1->ColorBoxChange(Form1->ColorBox);
+                Controls(Form1).ColorBox()->SetSelected(color);
+                Form1->ColorBoxChange(Controls(Form1).ColorBox());
             } else if (match.hasCaptured(3)) {
                 QTest::keyClick(Field(), Qt::Key_J, Qt::ControlModifier);
             } else {
@@ -172,7 +173,7 @@ class CopyTest : public QObject {
     void reachesTheSystemClipboardAsUnicodeText() {
         Field()->setFocus();
         TypeText(Field(), "안녕 abc");
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), QString("[charname:안녕 abc;0 0 0]"));
         QCOMPARE(data->formats(), QStringList{"text/plain"});
@@ -209,10 +210,10 @@ class CopyTest : public QObject {
                             key == u'{' ? Qt::ShiftModifier : Qt::NoModifier);
         }
         if (typingColour) {
-            Form1->ColorBox->SetSelected(clRed);
-            Form1->ColorBoxChange(Form1->ColorBox);
+            Controls(Form1).ColorBox()->SetSelected(clRed);
+            Form1->ColorBoxChange(Controls(Form1).ColorBox());
         }
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(ShownExceptions(), QStringList{"Cannot open clipboard."});
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
         QCOMPARE(QApplication::focusWidget(), Field());
@@ -224,7 +225,7 @@ class CopyTest : public QObject {
         // What is typed next lands where it would have, in the colour it would have taken.
         clipboard.failing = false;
         TypeText(Field(), "x");
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(clipboard.writes.size(), size_t{1});
         const QString expected =
             QString("ab안").replace(std::min(anchor, position), std::abs(anchor - position), "x");
@@ -242,9 +243,9 @@ class CopyTest : public QObject {
         Field()->setFocus();
         TypeText(Field(), "abc");
         QTest::keyClick(Field(), Qt::Key_Left, Qt::ShiftModifier);
-        Form1->ColorBox->setFocus();
+        Controls(Form1).ColorBox()->setFocus();
         Field()->setEnabled(false);
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         Field()->setEnabled(true);
         QCOMPARE(ShownExceptions(), QStringList{"Cannot focus a disabled or invisible window."});
         QVERIFY(clipboard.writes.empty());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "tests/support/formcontrols.h"
 #include "tests/ui/formfixture.h"
 
 // The main window at start-up: focus, activation, typing, Enter, the help message.
@@ -16,57 +17,58 @@ class Form1Test : public QObject {
     void cleanup() { DestroyMainForm(); }
 
     void startsWithTheFocusInTheColourBoxAndBlackSelected() {
-        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
-        QCOMPARE(Form1->ColorBox->Selected(), clBlack);
-        QCOMPARE(Form1->RichEdit->FontColor(), clBlack);
-        QCOMPARE(Form1->RichEdit->Color(), 0x575757);
-        QCOMPARE(Form1->RichEdit->LinesText(), std::string());
+        QCOMPARE(QApplication::focusWidget(), Controls(Form1).ColorBox());
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clBlack);
+        QCOMPARE(Controls(Form1).RichEdit()->FontColor(), clBlack);
+        QCOMPARE(Controls(Form1).RichEdit()->Color(), 0x575757);
+        QCOMPARE(Controls(Form1).RichEdit()->LinesText(), std::string());
     }
 
     void tabMovesBetweenTheColourBoxAndTheFieldOnly() {
-        QTest::keyClick(Form1->ColorBox, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Form1->RichEdit);
-        QTest::keyClick(Form1->RichEdit, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Form1->ColorBox);
-        QTest::keyClick(Form1->ColorBox, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), Form1->RichEdit);
-        QCOMPARE(Form1->RichEdit->LinesText(), std::string());
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Controls(Form1).RichEdit());
+        QTest::keyClick(Controls(Form1).RichEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Controls(Form1).ColorBox());
+        QTest::keyClick(Controls(Form1).ColorBox(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Controls(Form1).RichEdit());
+        QCOMPARE(Controls(Form1).RichEdit()->LinesText(), std::string());
     }
 
     void textTypedAfterStartReadsBackExplicitBlack() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "안녕 abc");
-        QCOMPARE(Form1->RichEdit->LinesText(), std::string("\xBE\xC8\xB3\xE7 abc\r\n"));
-        Form1->RichEdit->SetSelStart(0);
-        Form1->RichEdit->SetSelLength(2);
-        QCOMPARE(Form1->RichEdit->SelAttributesColor(), clBlack);
-        Form1->RichEdit->SetSelStart(5);
-        Form1->RichEdit->SetSelLength(1);
-        QCOMPARE(Form1->RichEdit->SelAttributesColor(), clBlack);
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "안녕 abc");
+        QCOMPARE(Controls(Form1).RichEdit()->LinesText(), std::string("\xBE\xC8\xB3\xE7 abc\r\n"));
+        Controls(Form1).RichEdit()->SetSelStart(0);
+        Controls(Form1).RichEdit()->SetSelLength(2);
+        QCOMPARE(Controls(Form1).RichEdit()->SelAttributesColor(), clBlack);
+        Controls(Form1).RichEdit()->SetSelStart(5);
+        Controls(Form1).RichEdit()->SetSelLength(1);
+        QCOMPARE(Controls(Form1).RichEdit()->SelAttributesColor(), clBlack);
     }
 
     void enterIsDiscardedAndTheCaretStays() {
-        Form1->RichEdit->setFocus();
-        QTest::keyClicks(Form1->RichEdit, "ab");
-        QTest::keyClick(Form1->RichEdit, Qt::Key_Left);
+        Controls(Form1).RichEdit()->setFocus();
+        QTest::keyClicks(Controls(Form1).RichEdit(), "ab");
+        QTest::keyClick(Controls(Form1).RichEdit(), Qt::Key_Left);
         for (auto modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier}) {
-            QTest::keyClick(Form1->RichEdit, Qt::Key_Return, modifiers);
-            QTest::keyClick(Form1->RichEdit, Qt::Key_Enter, modifiers | Qt::KeypadModifier);
+            QTest::keyClick(Controls(Form1).RichEdit(), Qt::Key_Return, modifiers);
+            QTest::keyClick(Controls(Form1).RichEdit(), Qt::Key_Enter,
+                            modifiers | Qt::KeypadModifier);
         }
-        QCOMPARE(Form1->RichEdit->LinesText(), std::string("ab\r\n"));
-        QCOMPARE(Form1->RichEdit->SelStart(), 1);
+        QCOMPARE(Controls(Form1).RichEdit()->LinesText(), std::string("ab\r\n"));
+        QCOMPARE(Controls(Form1).RichEdit()->SelStart(), 1);
     }
 
     void activationRunsOnceOnly() {
         // Another colour in the box; were FormActivate to run again, the font would follow it.
-        Form1->ColorBox->SetSelected(clRed);
+        Controls(Form1).ColorBox()->SetSelected(clRed);
         WhenModalShows<QMessageBox>([](QMessageBox* box) { box->accept(); });
-        Form1->BtnHelp->click();
+        Controls(Form1).BtnHelp()->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());
         Form1->activateWindow();
-        Form1->RichEdit->setFocus();
+        Controls(Form1).RichEdit()->setFocus();
         QApplication::processEvents();
-        QCOMPARE(Form1->RichEdit->FontColor(), clBlack);
+        QCOMPARE(Controls(Form1).RichEdit()->FontColor(), clBlack);
     }
 
     void helpButtonShowsTheInformationMessage() {
@@ -82,7 +84,7 @@ class Form1Test : public QObject {
             }
             QTest::keyClick(box, Qt::Key_Escape);
         });
-        Form1->BtnHelp->click();
+        Controls(Form1).BtnHelp()->click();
         QCOMPARE(caption, QString("Information"));
         QCOMPARE(icon, QMessageBox::Information);
         QCOMPARE(buttons, QStringList{"OK"});
@@ -90,7 +92,7 @@ class Form1Test : public QObject {
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QString("버전 : 2.2 "));
         QCOMPARE(lines[3], QString("허접하지만 조금의 도움이 되길..."));
-        QTRY_COMPARE(QApplication::focusWidget(), Form1->ColorBox);
+        QTRY_COMPARE(QApplication::focusWidget(), Controls(Form1).ColorBox());
     }
 
     void f1ShowsTheHelpMessageWhereverTheFocusIs_data() {
@@ -100,11 +102,12 @@ class Form1Test : public QObject {
     }
     void f1ShowsTheHelpMessageWhereverTheFocusIs() {
         QFETCH(bool, inField);
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "abc");
-        Form1->RichEdit->SetSelStart(1);
-        Form1->RichEdit->SetSelLength(1);
-        QWidget* focused = inField ? static_cast<QWidget*>(Form1->RichEdit) : Form1->ColorBox;
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "abc");
+        Controls(Form1).RichEdit()->SetSelStart(1);
+        Controls(Form1).RichEdit()->SetSelLength(1);
+        QWidget* focused = inField ? static_cast<QWidget*>(Controls(Form1).RichEdit())
+                                   : Controls(Form1).ColorBox();
         focused->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), focused);
         // Shared with the answer, which outlives a failed test.
@@ -117,26 +120,26 @@ class Form1Test : public QObject {
         QTRY_COMPARE(*seen, (QStringList{"Information", QString::fromUtf8(kInformationText)}));
         QTRY_COMPARE(QApplication::focusWidget(), focused);
         // The key reached neither control.
-        QCOMPARE(Form1->RichEdit->LinesText(), std::string("abc\r\n"));
-        QCOMPARE(Form1->RichEdit->SelStart(), 1);
-        QCOMPARE(Form1->RichEdit->SelLength(), 1);
-        QCOMPARE(Form1->ColorBox->Selected(), clBlack);
+        QCOMPARE(Controls(Form1).RichEdit()->LinesText(), std::string("abc\r\n"));
+        QCOMPARE(Controls(Form1).RichEdit()->SelStart(), 1);
+        QCOMPARE(Controls(Form1).RichEdit()->SelLength(), 1);
+        QCOMPARE(Controls(Form1).ColorBox()->Selected(), clBlack);
     }
 
     void otherFunctionKeysShowNoMessage() {
-        Form1->RichEdit->setFocus();
+        Controls(Form1).RichEdit()->setFocus();
         for (const auto& [key, modifiers] :
              {std::pair{Qt::Key_F1, Qt::ShiftModifier}, std::pair{Qt::Key_F1, Qt::ControlModifier},
               std::pair{Qt::Key_F2, Qt::NoModifier}}) {
-            QTest::keyClick(Form1->RichEdit, key, modifiers);
+            QTest::keyClick(Controls(Form1).RichEdit(), key, modifiers);
             QTest::qWait(20);
             QVERIFY(!QApplication::activeModalWidget());
         }
     }
 
     void theToolButtonsStayOutOfTheTabChain() {
-        for (TToolButton* button :
-             {Form1->btnColor, Form1->ToolButton4, Form1->btnCopy, Form1->BtnHelp}) {
+        for (TToolButton* button : {Controls(Form1).btnColor(), Controls(Form1).ToolButton4(),
+                                    Controls(Form1).btnCopy(), Controls(Form1).BtnHelp()}) {
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         }
     }
@@ -156,17 +159,20 @@ class Form1Test : public QObject {
             QWidget* widget;
             QRect geometry;
         } controls[] = {
-            {Form1->btnColor, {0, 0, 23, 22}},     {Form1->ColorBox, {23, 0, 114, 22}},
-            {Form1->ToolButton4, {137, 0, 8, 22}}, {Form1->RichEdit, {145, 0, 336, 22}},
-            {Form1->btnCopy, {481, 0, 23, 22}},    {Form1->BtnHelp, {504, 0, 23, 22}},
+            {Controls(Form1).btnColor(), {0, 0, 23, 22}},
+            {Controls(Form1).ColorBox(), {23, 0, 114, 22}},
+            {Controls(Form1).ToolButton4(), {137, 0, 8, 22}},
+            {Controls(Form1).RichEdit(), {145, 0, 336, 22}},
+            {Controls(Form1).btnCopy(), {481, 0, 23, 22}},
+            {Controls(Form1).BtnHelp(), {504, 0, 23, 22}},
         };
         for (const auto& control : controls) {
             QCOMPARE(control.widget->geometry(), control.geometry);
         }
-        QCOMPARE(Form1->ToolBar1->geometry(), QRect(0, 0, 529, 22));
+        QCOMPARE(Controls(Form1).ToolBar1()->geometry(), QRect(0, 0, 529, 22));
         Form1->resize(800, 26);
-        QTRY_COMPARE(Form1->ToolBar1->width(), 800);
-        QCOMPARE(Form1->RichEdit->geometry(), QRect(145, 0, 336, 22));
+        QTRY_COMPARE(Controls(Form1).ToolBar1()->width(), 800);
+        QCOMPARE(Controls(Form1).RichEdit()->geometry(), QRect(145, 0, 336, 22));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/application/application.h"
+#include "tests/support/formcontrols.h"
 #include "ui/gradientdialog.h"
 
 TForm1* CreateMainForm() {
@@ -27,11 +28,11 @@ void DestroyMainForm() {
 }
 
 QList<QAction*> EnabledItemsOfTheOpenedMenu() {
-    TRichEdit* field = Form1->RichEdit;
+    TRichEdit* field = Controls(Form1).RichEdit();
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
                               field->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(field, &request);
-    TPopupMenu* menu = Form1->PopupMenu;
+    TPopupMenu* menu = Controls(Form1).PopupMenu();
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
         return {};
     }
@@ -46,23 +47,23 @@ QList<QAction*> EnabledItemsOfTheOpenedMenu() {
 }
 
 bool RunGradientDialog(const std::function<void(TGradientDialog*)>& act) {
-    return RunDialog<TGradientDialog>([] { Form1->N5->Click(); }, act);
+    return RunDialog<TGradientDialog>([] { Controls(Form1).N5()->Click(); }, act);
 }
 
 std::string Copied(RecordingClipboard& clipboard) {
-    Form1->btnCopy->click();
+    Controls(Form1).btnCopy()->click();
     return clipboard.writes.empty() ? std::string() : clipboard.writes.back();
 }
 
 void ColourField(int start, int length, TColor color) {
-    Form1->RichEdit->SetSelStart(start);
-    Form1->RichEdit->SetSelLength(length);
-    Form1->RichEdit->SetSelAttributesColor(color);
+    Controls(Form1).RichEdit()->SetSelStart(start);
+    Controls(Form1).RichEdit()->SetSelLength(length);
+    Controls(Form1).RichEdit()->SetSelAttributesColor(color);
 }
 
 void TypeSelectedLine(const QString& text, TColor color) {
-    TypeText(Form1->RichEdit, text);
-    ColourField(0, Form1->RichEdit->GetTextLen(), color);
+    TypeText(Controls(Form1).RichEdit(), text);
+    ColourField(0, Controls(Form1).RichEdit()->GetTextLen(), color);
 }
 
 int TagCount(const std::string& markup) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/colordialog/colordialogwindow.h"
+#include "tests/support/formcontrols.h"
 #include "tests/support/mnemonics.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
@@ -71,7 +72,7 @@ class ColourDialogAnswers {
 class GradientDialogTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* Field() { return Form1->RichEdit; }
+    TRichEdit* Field() { return Controls(Form1).RichEdit(); }
 
   private slots:
     void init() {
@@ -92,10 +93,10 @@ class GradientDialogTest : public QObject {
         TypeSelectedLine(line, clRed);
         RunGradientDialog([&line](TGradientDialog* dialog) {
             dialog->SetEndColor(clBlue);
-            TGradientPreview* preview = dialog->Preview;
+            TGradientPreview* preview = Controls(dialog).Preview();
             const QString drawn = TextOf(preview->DrawnRuns());
             QCOMPARE(drawn, line);
-            QVERIFY(preview->font() == Form1->RichEdit->font());
+            QVERIFY(preview->font() == Controls(Form1).RichEdit()->font());
             for (int i = 0; i < drawn.size(); ++i) {
                 if (drawn[i] == ' ') {
                     continue;  // a space at the end of a line may hang past it, as in any text
@@ -125,11 +126,11 @@ class GradientDialogTest : public QObject {
     void thePreviewLeavesLineBreaksOut() {
         RecordingClipboard clipboard;
         clipboard.text = QStringLiteral("[charname:ab\r\ncd;1 0 0]");
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         Field()->SetSelStart(0);
         Field()->SetSelLength(6);
         RunGradientDialog([](TGradientDialog* dialog) {
-            QCOMPARE(TextOf(dialog->Preview->DrawnRuns()), QString("abcd"));
+            QCOMPARE(TextOf(Controls(dialog).Preview()->DrawnRuns()), QString("abcd"));
         });
     }
 
@@ -149,7 +150,8 @@ class GradientDialogTest : public QObject {
         QFETCH(Qt::Key, key);
         TypeSelectedLine("abc", clRed);
         RunGradientDialog([end, key](TGradientDialog* dialog) {
-            QToolButton* button = end ? dialog->EndColorButton : dialog->StartColorButton;
+            QToolButton* button =
+                end ? Controls(dialog).EndColorButton() : Controls(dialog).StartColorButton();
             button->setFocus();
             QVERIFY(QTest::qWaitFor([button] { return button->hasFocus(); }));
             bool overTheGradientDialog = false;
@@ -266,11 +268,12 @@ class GradientDialogTest : public QObject {
         TypeSelectedLine("abc", clRed);
         RunGradientDialog([addedStops](TGradientDialog* dialog) {
             for (int i = 0; i < addedStops; ++i) {
-                dialog->StartAddButton->click();
+                Controls(dialog).StartAddButton()->click();
             }
             // The figures are no label of a field; the stops' tool buttons take no key.
             const Mnemonics mnemonics = MnemonicsOf(*dialog, [dialog](const QWidget& widget) {
-                return &widget == dialog->FiguresLabel || qobject_cast<const QToolButton*>(&widget);
+                return &widget == Controls(dialog).FiguresLabel() ||
+                       qobject_cast<const QToolButton*>(&widget);
             });
             QVERIFY2(mnemonics.labelsWithoutBuddy.isEmpty(),
                      qPrintable(mnemonics.labelsWithoutBuddy.join(' ')));

@@ -13,6 +13,7 @@
 
 #include "platform/colordialog/colordialogwindow.h"
 #include "settings/settingsstore.h"
+#include "tests/support/formcontrols.h"
 #include "tests/support/privatesettings.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
@@ -53,7 +54,7 @@ class BlockedSettingsFolder {
 class GradientStopsTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* Field() { return Form1->RichEdit; }
+    TRichEdit* Field() { return Controls(Form1).RichEdit(); }
 
     static void SetStops(TGradientDialog* dialog, const std::vector<TColor>& stops) {
         while (dialog->StopRows().Count() < static_cast<int>(stops.size())) {
@@ -66,8 +67,8 @@ class GradientStopsTest : public QObject {
 
     static QStringList PresetNames(TGradientDialog* dialog) {
         QStringList names;
-        for (int i = 0; i < dialog->PresetBox->count(); ++i) {
-            names << dialog->PresetBox->itemText(i);
+        for (int i = 0; i < Controls(dialog).PresetBox()->count(); ++i) {
+            names << Controls(dialog).PresetBox()->itemText(i);
         }
         return names;
     }
@@ -147,13 +148,13 @@ class GradientStopsTest : public QObject {
         RecordingClipboard clipboard;
         TypeSelectedLine("abcdefghi", clRed);
         const bool accepted = RunGradientDialog([](TGradientDialog* dialog) {
-            const QString twoStops = dialog->FiguresLabel->text();
+            const QString twoStops = Controls(dialog).FiguresLabel()->text();
             SetStops(dialog, {clRed, clLime, clBlue});
-            QVERIFY(dialog->FiguresLabel->text() != twoStops);
+            QVERIFY(Controls(dialog).FiguresLabel()->text() != twoStops);
             const MarkupFigures figures = dialog->Figures();
-            QCOMPARE(dialog->FiguresLabel->text(),
+            QCOMPARE(Controls(dialog).FiguresLabel()->text(),
                      QString("태그 %1개, 마크업 %2바이트").arg(figures.tags).arg(figures.bytes));
-            const TGradientPreview::Runs runs = dialog->Preview->DrawnRuns();
+            const TGradientPreview::Runs runs = Controls(dialog).Preview()->DrawnRuns();
             QCOMPARE(runs.front().second, QColor(255, 0, 0));
             QCOMPARE(runs.back().second, QColor(0, 0, 255));
             QVERIFY(std::any_of(runs.begin(), runs.end(),
@@ -161,7 +162,7 @@ class GradientStopsTest : public QObject {
             dialog->accept();
         });
         QVERIFY(accepted);
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(clipboard.writes.size(), std::size_t{1});
         const std::string& markup = clipboard.writes.back();
         QVERIFY2(markup.starts_with("[charname:a;1 0 0]"), markup.c_str());
@@ -197,14 +198,15 @@ class GradientStopsTest : public QObject {
             QCOMPARE(dialog->Steps(), dialog->MaxSteps());
             QCOMPARE(dialog->Figures().tags, 128);
             QCOMPARE(dialog->Figures().bytes, std::size_t{2784});
-            QCOMPARE(dialog->FiguresLabel->text(), QString("태그 128개, 마크업 2784바이트"));
-            QCOMPARE(dialog->StepsEdit->minimum(), 6);
-            dialog->StepsEdit->setValue(6);
+            QCOMPARE(Controls(dialog).FiguresLabel()->text(),
+                     QString("태그 128개, 마크업 2784바이트"));
+            QCOMPARE(Controls(dialog).StepsEdit()->minimum(), 6);
+            Controls(dialog).StepsEdit()->setValue(6);
             QCOMPARE(dialog->Figures().tags, 6);
             dialog->accept();
         });
         QVERIFY(accepted);
-        Form1->btnCopy->click();
+        Controls(Form1).btnCopy()->click();
         QCOMPARE(TagCount(clipboard.writes.back()), 6);
     }
 
@@ -212,14 +214,14 @@ class GradientStopsTest : public QObject {
         TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(PresetNames(dialog), (QStringList{"무지개", "노을", "바다", "벚꽃"}));
-            QCOMPARE(dialog->PresetBox->currentIndex(), -1);
-            QVERIFY(!dialog->DeletePresetButton->isEnabled());
+            QCOMPARE(Controls(dialog).PresetBox()->currentIndex(), -1);
+            QVERIFY(!Controls(dialog).DeletePresetButton()->isEnabled());
             QVERIFY(dialog->Presets().Choose(QStringLiteral("노을")));
             QCOMPARE(dialog->Stops(), Colors({RGB(0xF8, 0x36, 0x00), RGB(0xF9, 0xD4, 0x23)}));
-            QVERIFY(!dialog->DeletePresetButton->isEnabled());
+            QVERIFY(!Controls(dialog).DeletePresetButton()->isEnabled());
             // A stop changed by hand is no longer the preset.
             dialog->SetStop(0, clWhite);
-            QCOMPARE(dialog->PresetBox->currentIndex(), -1);
+            QCOMPARE(Controls(dialog).PresetBox()->currentIndex(), -1);
         });
     }
 
@@ -229,11 +231,12 @@ class GradientStopsTest : public QObject {
         TypeSelectedLine("abcdefghij", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clLime, clBlue});
-            dialog->StepsEdit->setValue(5);
-            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("  내 그라데이션 ")}),
-                     std::size_t{1});
-            QCOMPARE(dialog->PresetBox->currentText(), QString("내 그라데이션"));
-            QVERIFY(dialog->DeletePresetButton->isEnabled());
+            Controls(dialog).StepsEdit()->setValue(5);
+            QCOMPARE(
+                ClickAnswering(Controls(dialog).SavePresetButton(), {Named("  내 그라데이션 ")}),
+                std::size_t{1});
+            QCOMPARE(Controls(dialog).PresetBox()->currentText(), QString("내 그라데이션"));
+            QVERIFY(Controls(dialog).DeletePresetButton()->isEnabled());
         });
         const auto stored = StoredSettings().FindPreset("내 그라데이션");
         QVERIFY(stored);
@@ -264,7 +267,7 @@ class GradientStopsTest : public QObject {
             QCOMPARE(PresetNames(dialog).last(), QString("남의 것"));
             QVERIFY(dialog->Presets().Choose(QStringLiteral("남의 것")));
             QCOMPARE(dialog->Stops(), Colors({clLime, clNavy}));
-            QVERIFY(dialog->DeletePresetButton->isEnabled());
+            QVERIFY(Controls(dialog).DeletePresetButton()->isEnabled());
         });
     }
 
@@ -274,22 +277,23 @@ class GradientStopsTest : public QObject {
         TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
-            ClickAnswering(dialog->SavePresetButton, {Named("빨파")});
+            ClickAnswering(Controls(dialog).SavePresetButton(), {Named("빨파")});
             SetStops(dialog, {clLime, clBlue});
             // "아니요" asks for another name; the user gives up.
             QString question;
-            QCOMPARE(ClickAnswering(dialog->SavePresetButton,
+            QCOMPARE(ClickAnswering(Controls(dialog).SavePresetButton(),
                                     {Named("빨파"), Pressed("아니요(&N)", &question), Cancelled()}),
                      std::size_t{3});
             QVERIFY2(question.contains("빨파"), qPrintable(question));
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clRed, clBlue}));
-            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("빨파"), Pressed("예(&Y)")}),
+            QCOMPARE(ClickAnswering(Controls(dialog).SavePresetButton(),
+                                    {Named("빨파"), Pressed("예(&Y)")}),
                      std::size_t{2});
             QCOMPARE(StoredSettings().FindPreset("빨파")->stops, Colors({clLime, clBlue}));
             // A name of blanks alone is refused, and the question comes again with it.
             QString said;
             QString again;
-            ClickAnswering(dialog->SavePresetButton,
+            ClickAnswering(Controls(dialog).SavePresetButton(),
                            {Named("   "), Pressed("OK", &said), Named("새 이름", &again)});
             QCOMPARE(said, QString("이름을 입력하세요."));
             QCOMPARE(again, QString("   "));
@@ -303,13 +307,13 @@ class GradientStopsTest : public QObject {
         TypeSelectedLine("abcdefgh", clRed);
         RunGradientDialog([](TGradientDialog* dialog) {
             SetStops(dialog, {clRed, clBlue});
-            ClickAnswering(dialog->SavePresetButton, {Named("지울 것")});
-            QCOMPARE(ClickAnswering(dialog->DeletePresetButton, {Pressed("아니요(&N)")}),
+            ClickAnswering(Controls(dialog).SavePresetButton(), {Named("지울 것")});
+            QCOMPARE(ClickAnswering(Controls(dialog).DeletePresetButton(), {Pressed("아니요(&N)")}),
                      std::size_t{1});
             QVERIFY(PresetNames(dialog).contains("지울 것"));
-            ClickAnswering(dialog->DeletePresetButton, {Pressed("예(&Y)")});
+            ClickAnswering(Controls(dialog).DeletePresetButton(), {Pressed("예(&Y)")});
             QVERIFY(!PresetNames(dialog).contains("지울 것"));
-            QCOMPARE(dialog->PresetBox->currentIndex(), -1);
+            QCOMPARE(Controls(dialog).PresetBox()->currentIndex(), -1);
             QVERIFY(!StoredSettings().FindPreset("지울 것"));
         });
     }
@@ -323,16 +327,17 @@ class GradientStopsTest : public QObject {
             {
                 const BlockedSettingsFolder blocked;
                 QString said;
-                QCOMPARE(
-                    ClickAnswering(dialog->SavePresetButton, {Named("첫째"), Pressed("OK", &said)}),
-                    std::size_t{2});
+                QCOMPARE(ClickAnswering(Controls(dialog).SavePresetButton(),
+                                        {Named("첫째"), Pressed("OK", &said)}),
+                         std::size_t{2});
                 // The box names the file and tells that nothing is lost yet.
                 QVERIFY2(said.contains(PrivateSettingsFile()) && said.contains("남아 있습니다"),
                          qPrintable(said));
                 QVERIFY(PresetNames(dialog).contains("첫째"));
             }
             SetStops(dialog, {clLime, clBlue});
-            QCOMPARE(ClickAnswering(dialog->SavePresetButton, {Named("둘째")}), std::size_t{1});
+            QCOMPARE(ClickAnswering(Controls(dialog).SavePresetButton(), {Named("둘째")}),
+                     std::size_t{1});
         });
         const settings::SettingsStore stored = StoredSettings();
         QVERIFY(stored.FindPreset("첫째"));

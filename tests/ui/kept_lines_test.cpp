@@ -31,6 +31,7 @@
 #include "platform/application/application.h"
 #include "settings/settingsstore.h"
 #include "tests/support/cp949text.h"
+#include "tests/support/formcontrols.h"
 #include "tests/support/mnemonics.h"
 #include "tests/support/privatesettings.h"
 #include "tests/ui/formfixture.h"
@@ -113,7 +114,7 @@ std::vector<settings::KeptLine> KeptLinesOnDisk() {
 class KeptLinesTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* Field() { return Form1->RichEdit; }
+    TRichEdit* Field() { return Controls(Form1).RichEdit(); }
 
     // "가나 abc" in three colours, the selection as the user left it.
     void TypeColouredLine() {
@@ -128,16 +129,16 @@ class KeptLinesTest : public QObject {
     // that opens takes the next answer.
     void Keep(std::vector<ModalAnswerSequence::Answer> answers) {
         ModalAnswerSequence answering(std::move(answers));
-        Form1->PopupMenuPopup(Form1->PopupMenu);
-        Form1->N10->Click();
+        Form1->PopupMenuPopup(Controls(Form1).PopupMenu());
+        Controls(Form1).N10()->Click();
         QTRY_COMPARE(QApplication::focusWidget(), Field());
     }
     // Opens the kept lines' dialog; `act` sees it and may close it (it is closed afterwards).
     void RunKeptLines(const std::function<void(TKeptLinesDialog*)>& act) {
         RunDialog<TKeptLinesDialog>(
             [] {
-                Form1->PopupMenuPopup(Form1->PopupMenu);
-                Form1->N11->Click();
+                Form1->PopupMenuPopup(Controls(Form1).PopupMenu());
+                Controls(Form1).N11()->Click();
             },
             act);
         QTRY_COMPARE(QApplication::focusWidget(), Field());
@@ -145,7 +146,7 @@ class KeptLinesTest : public QObject {
     void PutBack(const std::string& name) {
         RunKeptLines([name](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose(name));
-            dialog->PutBackButton->click();
+            Controls(dialog).PutBackButton()->click();
         });
     }
   private slots:
@@ -160,29 +161,32 @@ class KeptLinesTest : public QObject {
     }
 
     void theItemsComeBelowTheOthersAfterASeparator() {
-        const QList<QAction*> items = Form1->PopupMenu->actions();
+        const QList<QAction*> items = Controls(Form1).PopupMenu()->actions();
         QCOMPARE(items.size(), 11);
-        QCOMPARE(items[7], Form1->N8);
-        QVERIFY(Form1->N9->isSeparator());
-        QCOMPARE(items[8], Form1->N9);
-        QCOMPARE(items[9], Form1->N10);
-        QCOMPARE(items[10], Form1->N11);
-        QCOMPARE(Form1->N10->Caption(), QString("줄 보관..."));
-        QCOMPARE(Form1->N11->Caption(), QString("보관한 줄..."));
-        QCOMPARE(Form1->N10->ShortCut(), 0);
-        QCOMPARE(Form1->N11->ShortCut(), 0);
+        QCOMPARE(items[7], Controls(Form1).N8());
+        QVERIFY(Controls(Form1).N9()->isSeparator());
+        QCOMPARE(items[8], Controls(Form1).N9());
+        QCOMPARE(items[9], Controls(Form1).N10());
+        QCOMPARE(items[10], Controls(Form1).N11());
+        QCOMPARE(Controls(Form1).N10()->Caption(), QString("줄 보관..."));
+        QCOMPARE(Controls(Form1).N11()->Caption(), QString("보관한 줄..."));
+        QCOMPARE(Controls(Form1).N10()->ShortCut(), 0);
+        QCOMPARE(Controls(Form1).N11()->ShortCut(), 0);
     }
 
     void theItemsAreOfferedOnlyWhenTheyCanAct() {
         QList<QAction*> enabled = EnabledItemsOfTheOpenedMenu();
-        QVERIFY(!enabled.contains(Form1->N10) && !enabled.contains(Form1->N11));
+        QVERIFY(!enabled.contains(Controls(Form1).N10()) &&
+                !enabled.contains(Controls(Form1).N11()));
         TypeText(Field(), "a");
         enabled = EnabledItemsOfTheOpenedMenu();
-        QVERIFY(enabled.contains(Form1->N10) && !enabled.contains(Form1->N11));
+        QVERIFY(enabled.contains(Controls(Form1).N10()) &&
+                !enabled.contains(Controls(Form1).N11()));
         Keep({Named("a")});
         QTest::keyClick(Field(), Qt::Key_Backspace);
         enabled = EnabledItemsOfTheOpenedMenu();
-        QVERIFY(!enabled.contains(Form1->N10) && enabled.contains(Form1->N11));
+        QVERIFY(!enabled.contains(Controls(Form1).N10()) &&
+                enabled.contains(Controls(Form1).N11()));
     }
 
     void keepingStoresTheBytesTheCopyWritesAndLeavesTheSelection() {
@@ -305,7 +309,7 @@ class KeptLinesTest : public QObject {
             QVERIFY(dialog->Choose("long"));
             const TGradientPreview::Runs expected{{QString(200, u'a'), QColor(255, 0, 0)},
                                                   {QString(28, u'가'), QColor(0, 255, 0)}};
-            QCOMPARE(dialog->Preview->DrawnRuns(), expected);
+            QCOMPARE(Controls(dialog).Preview()->DrawnRuns(), expected);
         });
     }
 
@@ -330,12 +334,12 @@ class KeptLinesTest : public QObject {
         ModalAnswerSequence answering({[](QWidget* window) {
                                            auto* dialog = qobject_cast<TKeptLinesDialog*>(window);
                                            QVERIFY(dialog && dialog->Choose("bad"));
-                                           QVERIFY(dialog->Preview->DrawnRuns().empty());
-                                           dialog->PutBackButton->click();
+                                           QVERIFY(Controls(dialog).Preview()->DrawnRuns().empty());
+                                           Controls(dialog).PutBackButton()->click();
                                        },
                                        Pressed("OK", &said)});
-        Form1->PopupMenuPopup(Form1->PopupMenu);
-        Form1->N11->Click();
+        Form1->PopupMenuPopup(Controls(Form1).PopupMenu());
+        Controls(Form1).N11()->Click();
         QCOMPARE(answering.Answered(), std::size_t{2});
         QCOMPARE(said, QString::fromUtf8(kUnreadableKeptLineText));
         QCOMPARE(Field()->LinesText(), std::string("abc\r\n"));
@@ -351,33 +355,34 @@ class KeptLinesTest : public QObject {
             QCOMPARE(dialog->LineName(0), QString("b"));
             QCOMPARE(dialog->LineName(1), QString("a"));
             QCOMPARE(dialog->ChosenRow(), 0);
-            QCOMPARE(dialog->Preview->Background(), QColor(0x57, 0x57, 0x57));
-            QCOMPARE(dialog->Preview->font(), Field()->font());
+            QCOMPARE(Controls(dialog).Preview()->Background(), QColor(0x57, 0x57, 0x57));
+            QCOMPARE(Controls(dialog).Preview()->font(), Field()->font());
             dialog->ChooseRow(1);
             const TGradientPreview::Runs expected{{"가", QColor(255, 0, 0)},
                                                   {" a", QColor(0, 255, 0)}};
-            QCOMPARE(dialog->Preview->DrawnRuns(), expected);
-            QVERIFY(dialog->PutBackButton->isDefault());
-            QVERIFY(!dialog->DeleteButton->autoDefault() && !dialog->CloseButton->autoDefault());
+            QCOMPARE(Controls(dialog).Preview()->DrawnRuns(), expected);
+            QVERIFY(Controls(dialog).PutBackButton()->isDefault());
+            QVERIFY(!Controls(dialog).DeleteButton()->autoDefault() &&
+                    !Controls(dialog).CloseButton()->autoDefault());
         });
     }
 
     // Another running copy keeps a line: the menu offers the dialog, which lists it beside this
     // run's line still unsaved, and deleting it there saves both copies' state.
     void aLineAnotherCopyKeptShowsWhenTheDialogOpens() {
-        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N11()));
         settings::SettingsStore other(PrivateSettingsFile().toStdString());
         other.Load();
         other.PutKeptLine({"남의 줄", "[charname:x;0 0 1]"});
         QVERIFY(other.Save().Saved());
-        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N11()));
         Form1->Settings().PutKeptLine({"내 줄", "[charname:y;1 0 0]"});
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QCOMPARE(dialog->LineCount(), 2);
             QCOMPARE(dialog->LineName(0), QString("남의 줄"));
             QCOMPARE(dialog->LineName(1), QString("내 줄"));
             QVERIFY(dialog->Choose("남의 줄"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+            ClickAnswering(Controls(dialog).DeleteButton(), {Pressed("예(&Y)")});
         });
         const std::vector<settings::KeptLine> onDisk = KeptLinesOnDisk();
         QCOMPARE(onDisk.size(), std::size_t{1});
@@ -390,24 +395,26 @@ class KeptLinesTest : public QObject {
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("a"));
             QString question;
-            QCOMPARE(ClickAnswering(dialog->DeleteButton, {Pressed("아니요(&N)", &question)}),
-                     std::size_t{1});
+            QCOMPARE(
+                ClickAnswering(Controls(dialog).DeleteButton(), {Pressed("아니요(&N)", &question)}),
+                std::size_t{1});
             QVERIFY2(question.contains("\"a\""), qPrintable(question));
             QCOMPARE(dialog->LineCount(), 2);
             QVERIFY(Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+            ClickAnswering(Controls(dialog).DeleteButton(), {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineCount(), 1);
             QCOMPARE(dialog->LineName(dialog->ChosenRow()), QString("b"));
             QVERIFY(!Form1->Settings().FindKeptLine("a"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+            ClickAnswering(Controls(dialog).DeleteButton(), {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineCount(), 0);
-            QVERIFY(!dialog->PutBackButton->isEnabled() && !dialog->DeleteButton->isEnabled());
+            QVERIFY(!Controls(dialog).PutBackButton()->isEnabled() &&
+                    !Controls(dialog).DeleteButton()->isEnabled());
             QVERIFY(dialog->isVisible());
         });
         QVERIFY(Form1->Settings().KeptLines().empty());
         QVERIFY(QFile::exists(PrivateSettingsFile()));
         QVERIFY(KeptLinesOnDisk().empty());
-        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N11));
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N11()));
     }
 
     void aFailedSaveIsShownAndTheLineStaysInMemory() {
@@ -437,12 +444,13 @@ class KeptLinesTest : public QObject {
         }
         RunKeptLines([](TKeptLinesDialog* dialog) {
             QVERIFY(dialog->Choose("c"));
-            ClickAnswering(dialog->DeleteButton, {Pressed("예(&Y)")});
+            ClickAnswering(Controls(dialog).DeleteButton(), {Pressed("예(&Y)")});
             QCOMPARE(dialog->LineCount(), 2);
             QCOMPARE(dialog->ChosenRow(), 1);
             QCOMPARE(dialog->ChosenLine()->name, std::string("b"));
-            QVERIFY(dialog->PutBackButton->isEnabled() && dialog->DeleteButton->isEnabled());
-            QTRY_COMPARE(QApplication::focusWidget(), dialog->LineList);
+            QVERIFY(Controls(dialog).PutBackButton()->isEnabled() &&
+                    Controls(dialog).DeleteButton()->isEnabled());
+            QTRY_COMPARE(QApplication::focusWidget(), Controls(dialog).LineList());
         });
     }
 
@@ -527,8 +535,8 @@ class KeptLinesTest : public QObject {
         QVERIFY2(said.endsWith("바꾼 내용은 프로그램을 끌 때까지 남아 있습니다."),
                  qPrintable(said));
         ModalAnswerSequence answering({Named("둘"), Pressed("OK")});
-        Form1->PopupMenuPopup(Form1->PopupMenu);
-        Form1->N10->Click();
+        Form1->PopupMenuPopup(Controls(Form1).PopupMenu());
+        Controls(Form1).N10()->Click();
         QCOMPARE(answering.Answered(), std::size_t{1});
         QVERIFY(Form1->Settings().FindKeptLine("하나") && Form1->Settings().FindKeptLine("둘"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -546,7 +554,7 @@ class KeptLinesTest : public QObject {
             QCOMPARE(mnemonics.letters.size(), 4);
             QVERIFY2(mnemonics.EachHasOneOfItsOwn(), qPrintable(mnemonics.letters.join(' ')));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
-            QTRY_COMPARE(QApplication::focusWidget(), dialog->LineList);
+            QTRY_COMPARE(QApplication::focusWidget(), Controls(dialog).LineList());
         });
         TypeText(Field(), "abc");
         Keep({[](QWidget* window) {
@@ -562,14 +570,14 @@ class KeptLinesTest : public QObject {
     void enterInTheListPutsTheLineBackAndEscapeCloses() {
         Form1->Settings().PutKeptLine({"a", "[charname:abc;1 0 0]"});
         RunKeptLines([](TKeptLinesDialog* dialog) {
-            dialog->LineList->setFocus();
-            QTest::keyClick(dialog->LineList, Qt::Key_Escape);
+            Controls(dialog).LineList()->setFocus();
+            QTest::keyClick(Controls(dialog).LineList(), Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
         });
         QCOMPARE(Field()->GetTextLen(), 0);
         RunKeptLines([](TKeptLinesDialog* dialog) {
-            dialog->LineList->setFocus();
-            QTest::keyClick(dialog->LineList, Qt::Key_Return);
+            Controls(dialog).LineList()->setFocus();
+            QTest::keyClick(Controls(dialog).LineList(), Qt::Key_Return);
             QVERIFY(!dialog->isVisible());
         });
         QCOMPARE(Field()->LinesText(), std::string("abc\r\n"));

@@ -24,6 +24,7 @@
 #include "platform/colordialog/colordialogwindow.h"
 #include "platform/field/mimesnapshot.h"
 #include "tests/support/cp949text.h"
+#include "tests/support/formcontrols.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 
@@ -78,7 +79,7 @@ class ButtonIconsStyle : public QProxyStyle {
 class MarkupCommandsTest : public QObject {
     Q_OBJECT
 
-    TRichEdit* field() { return Form1->RichEdit; }
+    TRichEdit* field() { return Controls(Form1).RichEdit(); }
 
     TColor ColourAt(int start, int length) {
         field()->SetSelStart(start);
@@ -106,33 +107,34 @@ class MarkupCommandsTest : public QObject {
     void cleanup() { DestroyMainForm(); }
 
     void theMenuKeepsItsFirstItemsAndAddsTwoBelowASeparator() {
-        const QList<QAction*> items = Form1->PopupMenu->actions();
+        const QList<QAction*> items = Controls(Form1).PopupMenu()->actions();
         QVERIFY(items.size() >= 6);
-        const QList<TMenuItem*> expected{Form1->N1, Form1->N2, Form1->N3,
-                                         Form1->N4, Form1->N5, Form1->N6};
+        const QList<TMenuItem*> expected{Controls(Form1).N1(), Controls(Form1).N2(),
+                                         Controls(Form1).N3(), Controls(Form1).N4(),
+                                         Controls(Form1).N5(), Controls(Form1).N6()};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(items[i], expected[i]);
         }
-        QCOMPARE(Form1->N1->ShortCut(), 16451);
-        QCOMPARE(Form1->N3->ShortCut(), 16450);
-        QVERIFY(Form1->N4->isSeparator());
-        QCOMPARE(Form1->N5->Caption(), QString("그라데이션..."));
-        QCOMPARE(Form1->N6->Caption(), QString("마크업 붙여넣기"));
-        QCOMPARE(Form1->N5->ShortCut(), 0);
-        QCOMPARE(Form1->N6->ShortCut(), 0);
+        QCOMPARE(Controls(Form1).N1()->ShortCut(), 16451);
+        QCOMPARE(Controls(Form1).N3()->ShortCut(), 16450);
+        QVERIFY(Controls(Form1).N4()->isSeparator());
+        QCOMPARE(Controls(Form1).N5()->Caption(), QString("그라데이션..."));
+        QCOMPARE(Controls(Form1).N6()->Caption(), QString("마크업 붙여넣기"));
+        QCOMPARE(Controls(Form1).N5()->ShortCut(), 0);
+        QCOMPARE(Controls(Form1).N6()->ShortCut(), 0);
     }
 
     void gradientIsOfferedOnlyWhileTheFieldHoldsText() {
-        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
+        QVERIFY(!EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N5()));
         TypeText(field(), "a");
-        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Form1->N5));
+        QVERIFY(EnabledItemsOfTheOpenedMenu().contains(Controls(Form1).N5()));
         QTest::keyClick(field(), Qt::Key_Backspace);
         const QList<QAction*> enabled = EnabledItemsOfTheOpenedMenu();
-        QVERIFY(!enabled.contains(Form1->N5));
+        QVERIFY(!enabled.contains(Controls(Form1).N5()));
         // The other commands stay as they were, the markup paste too: whether the clipboard
         // holds markup is known only after reading it.
-        QVERIFY(enabled.contains(Form1->N1) && enabled.contains(Form1->N3) &&
-                enabled.contains(Form1->N6));
+        QVERIFY(enabled.contains(Controls(Form1).N1()) && enabled.contains(Controls(Form1).N3()) &&
+                enabled.contains(Controls(Form1).N6()));
         // A disabled item does nothing, from code neither.
         bool shown = false;
         QTimer::singleShot(0, [&shown] {
@@ -141,7 +143,7 @@ class MarkupCommandsTest : public QObject {
                 dialog->reject();
             }
         });
-        Form1->N5->Click();
+        Controls(Form1).N5()->Click();
         QApplication::processEvents();  // the check above runs here when no dialog opened
         QVERIFY(!shown);
     }
@@ -154,21 +156,21 @@ class MarkupCommandsTest : public QObject {
         RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(dialog->StartColor(), clRed);
             QCOMPARE(dialog->EndColor(), clBlue);
-            QCOMPARE(dialog->StartColorBox->Selected(), clRed);
-            QCOMPARE(dialog->EndColorBox->Selected(), clBlue);
+            QCOMPARE(Controls(dialog).StartColorBox()->Selected(), clRed);
+            QCOMPARE(Controls(dialog).EndColorBox()->Selected(), clBlue);
             // Four cells, far apart: one colour each.
             QCOMPARE(dialog->MaxSteps(), 4);
             QCOMPARE(dialog->Steps(), 4);
-            const auto& runs = dialog->Preview->DrawnRuns();
+            const auto& runs = Controls(dialog).Preview()->DrawnRuns();
             QCOMPARE(runs.size(), size_t{4});
             QCOMPARE(runs.front().first + runs[1].first + runs[2].first + runs.back().first,
                      QString("bcde"));
             QCOMPARE(runs.front().second, QColor(255, 0, 0));
             QCOMPARE(runs.back().second, QColor(0, 0, 255));
-            QCOMPARE(dialog->Preview->Background(), QColor(0x57, 0x57, 0x57));
+            QCOMPARE(Controls(dialog).Preview()->Background(), QColor(0x57, 0x57, 0x57));
             // a, the four cells, f: six tags.
             QCOMPARE(dialog->Figures().tags, 6);
-            QCOMPARE(dialog->FiguresLabel->text(),
+            QCOMPARE(Controls(dialog).FiguresLabel()->text(),
                      QString("태그 6개, 마크업 %1바이트").arg(dialog->Figures().bytes));
             dialog->reject();
         });
@@ -182,8 +184,8 @@ class MarkupCommandsTest : public QObject {
         const std::vector<TColor> before = Colours(6);
         Select(1, 4);
         RunGradientDialog([](TGradientDialog* dialog) {
-            dialog->StepsEdit->setValue(2);
-            dialog->ButtonBox->button(QDialogButtonBox::Ok)->click();
+            Controls(dialog).StepsEdit()->setValue(2);
+            Controls(dialog).ButtonBox()->button(QDialogButtonBox::Ok)->click();
         });
         QCOMPARE(Copied(clipboard),
                  std::string(
@@ -199,23 +201,23 @@ class MarkupCommandsTest : public QObject {
         TypeText(field(), "abcdef");
         ColourField(0, 6, clRed);
         const int undoSteps = field()->document()->availableUndoSteps();
-        const TColor dialogColour = Form1->ColorDialog->Color();
-        const int entries = Form1->ColorBox->Colors().Count();
+        const TColor dialogColour = Controls(Form1).ColorDialog()->Color();
+        const int entries = Controls(Form1).ColorBox()->Colors().Count();
         RunGradientDialog([](TGradientDialog* dialog) {
             // A colour picked in the colour dialog, then Cancel.
             WhenModalShows<ColorDialogWindow>([](ColorDialogWindow* window) {
                 window->SetCurrentColor(QColor(255, 128, 0));
                 window->accept();
             });
-            dialog->EndColorButton->click();
+            Controls(dialog).EndColorButton()->click();
             QCOMPARE(dialog->EndColor(), RGB(255, 128, 0));
-            QCOMPARE(dialog->EndColorBox->currentText(), QString("255,128,0"));
-            dialog->ButtonBox->button(QDialogButtonBox::Cancel)->click();
+            QCOMPARE(Controls(dialog).EndColorBox()->currentText(), QString("255,128,0"));
+            Controls(dialog).ButtonBox()->button(QDialogButtonBox::Cancel)->click();
         });
         QCOMPARE(Colours(6), std::vector<TColor>(6, clRed));
         QCOMPARE(field()->document()->availableUndoSteps(), undoSteps);
-        QCOMPARE(Form1->ColorDialog->Color(), dialogColour);
-        QCOMPARE(Form1->ColorBox->Colors().Count(), entries);
+        QCOMPARE(Controls(Form1).ColorDialog()->Color(), dialogColour);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Count(), entries);
     }
 
     void gradientCancelKeepsTheSelectionAndTheTypingColour() {
@@ -243,12 +245,12 @@ class MarkupCommandsTest : public QObject {
                 window->SetCurrentColor(QColor(255, 128, 0));
                 window->accept();
             });
-            dialog->StartColorButton->click();
+            Controls(dialog).StartColorButton()->click();
             dialog->accept();
         });
-        QCOMPARE(Form1->ColorDialog->Color(), RGB(255, 128, 0));
+        QCOMPARE(Controls(Form1).ColorDialog()->Color(), RGB(255, 128, 0));
         // The colour box's list is the colour button's matter.
-        QCOMPARE(Form1->ColorBox->Colors().Count(), 16);
+        QCOMPARE(Controls(Form1).ColorBox()->Colors().Count(), 16);
     }
 
     void gradientOverAWholeHangulLineCostsOneTagPerChannelText() {
@@ -272,8 +274,8 @@ class MarkupCommandsTest : public QObject {
         RunGradientDialog([](TGradientDialog* dialog) {
             QCOMPARE(dialog->StartColor(), clRed);
             QCOMPARE(dialog->EndColor(), clMaroon);
-            dialog->StepsEdit->setValue(8);
-            QCOMPARE(dialog->FiguresLabel->text().left(6), QString("태그 8개,"));
+            Controls(dialog).StepsEdit()->setValue(8);
+            QCOMPARE(Controls(dialog).FiguresLabel()->text().left(6), QString("태그 8개,"));
             dialog->accept();
         });
         const std::string eight = Copied(clipboard);
@@ -293,7 +295,7 @@ class MarkupCommandsTest : public QObject {
         for (int opening = 0; opening < 3; ++opening) {
             RunGradientDialog([&icons](TGradientDialog* dialog) {
                 for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
-                    const QIcon icon = dialog->ButtonBox->button(which)->icon();
+                    const QIcon icon = Controls(dialog).ButtonBox()->button(which)->icon();
                     icons.push_back(icon.isNull() ? 0 : icon.cacheKey());
                 }
                 dialog->reject();
@@ -310,13 +312,13 @@ class MarkupCommandsTest : public QObject {
     void gradientLeavesLineBreaksInTheColourBeforeThem() {
         RecordingClipboard clipboard;
         clipboard.text = QStringLiteral("[charname:ab\r\ncd;1 1 1]");
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         QCOMPARE(field()->LinesText(), std::string("ab\r\ncd\r\n"));
         Select(0, 6);
         RunGradientDialog([](TGradientDialog* dialog) {
             dialog->SetStartColor(clBlack);
             dialog->SetEndColor(clWhite);
-            dialog->StepsEdit->setValue(2);
+            Controls(dialog).StepsEdit()->setValue(2);
             dialog->accept();
         });
         QCOMPARE(Copied(clipboard), std::string("[charname:ab\r\n;0 0 0][charname:cd;1 1 1]"));
@@ -327,7 +329,7 @@ class MarkupCommandsTest : public QObject {
         TypeText(field(), "xyz");
         Select(1, 1);
         clipboard.text = QStringLiteral("[charname:ab;1 0 0][charname:가;0 0 0.5]");
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         QCOMPARE(field()->LinesText(), "xab" + kHangul + "z\r\n");
         QCOMPARE(ColourAt(0, 1), clBlack);
         QCOMPARE(ColourAt(1, 2), clRed);
@@ -343,7 +345,7 @@ class MarkupCommandsTest : public QObject {
         const std::string markup =
             "[charname:" + kHangul + " a;b];1 0.5 0][charname:[charname:;0.01 0.99 0.75]";
         clipboard.text = QString::fromStdU16String(*codepage::Decode(markup));
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         QCOMPARE(Copied(clipboard), markup);
     }
 
@@ -374,7 +376,7 @@ class MarkupCommandsTest : public QObject {
         QFETCH(QByteArray, copied);
         RecordingClipboard recording;
         recording.text = QString::fromUtf8(clipboard);
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         QCOMPARE(QByteArray::fromStdString(Copied(recording)), copied);
     }
 
@@ -396,7 +398,7 @@ class MarkupCommandsTest : public QObject {
             message = box->text();
             box->accept();
         });
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         QCOMPARE(asked, questions);
         // The clipboard could not be read, which is not to say that it holds no markup.
         QCOMPARE(message,
@@ -411,7 +413,7 @@ class MarkupCommandsTest : public QObject {
         data->setHtml(QStringLiteral("<p><b>[charname:a;1 0 0]</b>[charname:&lt;b&gt;;0 0 1]</p>"));
         QGuiApplication::clipboard()->setMimeData(data);
         const auto clear = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         QCOMPARE(Copied(recording), std::string("[charname:a;1 0 0][charname:<b>;0 0 1]"));
     }
 
@@ -419,7 +421,7 @@ class MarkupCommandsTest : public QObject {
         RecordingClipboard clipboard;
         TypeText(field(), QString(250, QChar('x')));
         clipboard.text = QStringLiteral("[charname:abc;1 0 0][charname:가가가가가;0 1 0]");
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         // Three bytes of Latin and one Hangul syllable fit into the six bytes left.
         QCOMPARE(field()->GetTextLen(), 255);
         QCOMPARE(field()->LinesText(), std::string(250, 'x') + "abc" + kHangul + "\r\n");
@@ -453,7 +455,7 @@ class MarkupCommandsTest : public QObject {
             }
             box->accept();
         });
-        Form1->N6->Click();
+        Controls(Form1).N6()->Click();
         QCOMPARE(message, QString("클립보드에 있는 글은 채팅 마크업이 아닙니다."));
         QCOMPARE(icon, QMessageBox::Warning);
         // Captioned as the exception box is, with the application's title.

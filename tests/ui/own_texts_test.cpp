@@ -20,6 +20,7 @@
 #include "platform/application/messagedlg.h"
 #include "platform/colordialog/colordialogwindow.h"
 #include "platform/field/mimesnapshot.h"
+#include "tests/support/formcontrols.h"
 #include "tests/ui/formfixture.h"
 #include "ui/gradientdialog.h"
 #include "ui/keptlinesdialog.h"
@@ -91,16 +92,16 @@ class OwnTextsTest : public QObject {
     void cleanup() { DestroyMainForm(); }
 
     void qtsOwnTextsFollowTheLocale() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "abc");
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "abc");
         QString firstItem;
         WhenModalShows<TGradientDialog>([&firstItem](TGradientDialog* dialog) {
-            auto* edit = dialog->StepsEdit->findChild<QLineEdit*>();
+            auto* edit = Controls(dialog).StepsEdit()->findChild<QLineEdit*>();
             std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
             firstItem = menu->actions().value(0)->text();
             dialog->reject();
         });
-        Form1->N5->Click();
+        Controls(Form1).N5()->Click();
         QVERIFY2(firstItem.startsWith(Korean() ? "실행 취소(&U)" : "&Undo"), qPrintable(firstItem));
     }
 
@@ -113,45 +114,46 @@ class OwnTextsTest : public QObject {
     }
 
     void theMessageBoxesKeepTheirTexts() {
-        QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->BtnHelp->click(); }),
+        QCOMPARE(TextsOfModal<QMessageBox>([] { Controls(Form1).BtnHelp()->click(); }),
                  (QStringList{"Information", QString::fromUtf8(kInformationText), "OK"}));
         RecordingClipboard clipboard;
         clipboard.text = QStringLiteral("not markup");
-        QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
+        QCOMPARE(TextsOfModal<QMessageBox>([] { Controls(Form1).N6()->Click(); }),
                  (QStringList{QApplication::applicationName(), QString::fromUtf8(kNotMarkupText),
                               "OK"}));
         clipboard.text.reset();
         QGuiApplication::clipboard()->setMimeData(new UnansweredData);
-        QCOMPARE(TextsOfModal<QMessageBox>([] { Form1->N6->Click(); }),
+        QCOMPARE(TextsOfModal<QMessageBox>([] { Controls(Form1).N6()->Click(); }),
                  (QStringList{QApplication::applicationName(),
                               QString::fromUtf8(kClipboardUnreadText), "OK"}));
         QGuiApplication::clipboard()->clear();
         Form1->Settings().PutKeptLine({"bad", "not markup"});
         QCOMPARE(TextsOfModal<QMessageBox>([] {
-                     WhenModalShows<TKeptLinesDialog>(
-                         [](TKeptLinesDialog* dialog) { dialog->PutBackButton->click(); });
-                     Form1->N11->Click();
+                     WhenModalShows<TKeptLinesDialog>([](TKeptLinesDialog* dialog) {
+                         Controls(dialog).PutBackButton()->click();
+                     });
+                     Controls(Form1).N11()->Click();
                  }),
                  (QStringList{QApplication::applicationName(),
                               QString::fromUtf8(kUnreadableKeptLineText), "OK"}));
         QCOMPARE(TextsOfModal<QMessageBox>([] {
                      WhenModalShows<TKeptLinesDialog>([](TKeptLinesDialog* dialog) {
-                         dialog->DeleteButton->click();
+                         Controls(dialog).DeleteButton()->click();
                          dialog->reject();
                      });
-                     Form1->N11->Click();
+                     Controls(Form1).N11()->Click();
                  }),
                  (QStringList{QApplication::applicationName(),
                               "보관한 줄 \"bad\"을(를) 삭제할까요?", "예(&Y)", "아니요(&N)"}));
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "bad");
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "bad");
         QCOMPARE(TextsOfModal<QMessageBox>([] {
                      // The name is taken; the question after "아니요" is cancelled.
                      WhenModalShows<QInputDialog>([](QInputDialog* dialog) {
                          dialog->accept();
                          WhenModalShows<QInputDialog>([](QInputDialog* again) { again->reject(); });
                      });
-                     Form1->N10->Click();
+                     Controls(Form1).N10()->Click();
                  }),
                  (QStringList{QApplication::applicationName(),
                               "\"bad\" 이름으로 보관한 줄이 이미 있습니다. 새 줄로 바꿀까요?",
@@ -161,9 +163,9 @@ class OwnTextsTest : public QObject {
     }
 
     void theDialogsKeepTheirTexts() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "abc");
-        QCOMPARE(TextsOfModal<TGradientDialog>([] { Form1->N5->Click(); }),
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "abc");
+        QCOMPARE(TextsOfModal<TGradientDialog>([] { Controls(Form1).N5()->Click(); }),
                  (QStringList{"그라데이션",
                               "프리셋(&P)",
                               "저장(&V)...",
@@ -186,14 +188,14 @@ class OwnTextsTest : public QObject {
                               "태그 1개, 마크업 20바이트",
                               "확인(&O)",
                               "취소(&C)"}));
-        QCOMPARE(TextsOfModal<QInputDialog>([] { Form1->N10->Click(); }),
+        QCOMPARE(TextsOfModal<QInputDialog>([] { Controls(Form1).N10()->Click(); }),
                  (QStringList{"줄 보관", "이름(&N)", "확인(&O)", "취소(&C)"}));
         Form1->Settings().PutKeptLine({"a", "[charname:abc;1 0 0]"});
-        QCOMPARE(TextsOfModal<TKeptLinesDialog>([] { Form1->N11->Click(); }),
+        QCOMPARE(TextsOfModal<TKeptLinesDialog>([] { Controls(Form1).N11()->Click(); }),
                  (QStringList{"보관한 줄", "보관한 줄(&K)", "넣기(&P)", "삭제(&D)", "닫기(&C)"}));
         QCOMPARE(
             TextsOfModal<ColorDialogWindow>(
-                [] { Form1->btnColor->click(); },
+                [] { Controls(Form1).btnColor()->click(); },
                 [](ColorDialogWindow* window) { window->ShowCustomPart(); }),
             (QStringList{"색", "사용자 지정 색 만들기(&D) >>", "확인(&O)", "취소(&C)",
                          "화면에서 색 고르기(&K)", "이 화면에서는 색을 고를 수 없습니다.",

@@ -13,6 +13,7 @@
 #include "platform/application/application.h"
 #include "platform/colordialog/colordialogwindow.h"
 #include "tests/support/cp949text.h"
+#include "tests/support/formcontrols.h"
 #include "tests/support/privatesettings.h"
 #include "tests/support/screenoracle.h"
 #include "tests/ui/formfixture.h"
@@ -81,17 +82,17 @@ QString EightColoursOnScreen(TGradientDialog* dialog) {
     if (!off.isEmpty()) {
         return off;
     }
-    const bool scrolls = dialog->ChoicesArea->verticalScrollBar()->isVisible();
+    const bool scrolls = Controls(dialog).ChoicesArea()->verticalScrollBar()->isVisible();
     if (scrolls != (qEnvironmentVariableIntValue("PLACEMENT_ROWS_SCROLL") == 1)) {
         return QStringLiteral("the rows scroll: %1").arg(scrolls);
     }
     for (const auto& [key, widget] :
-         {std::pair{Qt::Key_E, static_cast<QWidget*>(dialog->EndColorBox)},
-          std::pair{Qt::Key_P, static_cast<QWidget*>(dialog->PresetBox)},
-          std::pair{Qt::Key_T, static_cast<QWidget*>(dialog->StepsEdit)}}) {
+         {std::pair{Qt::Key_E, static_cast<QWidget*>(Controls(dialog).EndColorBox())},
+          std::pair{Qt::Key_P, static_cast<QWidget*>(Controls(dialog).PresetBox())},
+          std::pair{Qt::Key_T, static_cast<QWidget*>(Controls(dialog).StepsEdit())}}) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         if (!QTest::qWaitFor([target = widget] { return target->hasFocus(); }) ||
-            !InView(*dialog->ChoicesArea, *widget)) {
+            !InView(*Controls(dialog).ChoicesArea(), *widget)) {
             return widget->objectName() + QStringLiteral(" is not in view with the focus");
         }
     }
@@ -129,10 +130,10 @@ class PlacementTest : public QObject {
     }
 
     void theGradientDialogOfALongLineLiesOnTheScreen() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, QString(100, QChar(u'가')));
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), QString(100, QChar(u'가')));
         QCOMPARE(
-            CheckModal<TGradientDialog>([] { Form1->N5->Click(); },
+            CheckModal<TGradientDialog>([] { Controls(Form1).N5()->Click(); },
                                         [](TGradientDialog* dialog) { return OffScreen(*dialog); }),
             QString());
     }
@@ -140,54 +141,58 @@ class PlacementTest : public QObject {
     // On a short screen the rows of choices scroll, and a row the keyboard goes to comes into
     // view; elsewhere the dialog shows them all (PLACEMENT_ROWS_SCROLL says which).
     void theGradientDialogOfEightColoursLiesOnTheScreen() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, QString(100, QChar(u'가')));
-        QCOMPARE(CheckModal<TGradientDialog>([] { Form1->N5->Click(); }, EightColoursOnScreen),
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), QString(100, QChar(u'가')));
+        QCOMPARE(CheckModal<TGradientDialog>([] { Controls(Form1).N5()->Click(); },
+                                             EightColoursOnScreen),
                  QString());
     }
 
     void theColourDialogGrownFromTheGradientDialogLiesOnTheScreen() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, "abc");
-        QCOMPARE(CheckModal<TGradientDialog>([] { Form1->N5->Click(); },
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), "abc");
+        QCOMPARE(CheckModal<TGradientDialog>([] { Controls(Form1).N5()->Click(); },
                                              [](TGradientDialog* dialog) {
                                                  return CheckModal<ColorDialogWindow>(
-                                                     [dialog] { dialog->EndColorButton->click(); },
+                                                     [dialog] {
+                                                         Controls(dialog).EndColorButton()->click();
+                                                     },
                                                      ExpandAndCheck);
                                              }),
                  QString());
     }
 
     void theColourDialogGrownFromTheMainWindowLiesOnTheScreen() {
-        QCOMPARE(CheckModal<ColorDialogWindow>([] { Form1->btnColor->click(); }, ExpandAndCheck),
+        QCOMPARE(CheckModal<ColorDialogWindow>([] { Controls(Form1).btnColor()->click(); },
+                                               ExpandAndCheck),
                  QString());
     }
 
     void theKeptLinesDialogAndItsQuestionLieOnTheScreen() {
         const std::string line = "[charname:" + Repeat(kHangul, 100) + ";1 0 0]";
         Form1->Settings().PutKeptLine({"긴 줄", line});
-        QCOMPARE(
-            CheckModal<TKeptLinesDialog>([] { Form1->N11->Click(); },
-                                         [](TKeptLinesDialog* dialog) {
-                                             const QString dialogOff = OffScreen(*dialog);
-                                             const QString questionOff = CheckModal<QMessageBox>(
-                                                 [dialog] { dialog->DeleteButton->click(); },
-                                                 [](QMessageBox* box) { return OffScreen(*box); });
-                                             return dialogOff + questionOff;
-                                         }),
-            QString());
+        QCOMPARE(CheckModal<TKeptLinesDialog>(
+                     [] { Controls(Form1).N11()->Click(); },
+                     [](TKeptLinesDialog* dialog) {
+                         const QString dialogOff = OffScreen(*dialog);
+                         const QString questionOff = CheckModal<QMessageBox>(
+                             [dialog] { Controls(dialog).DeleteButton()->click(); },
+                             [](QMessageBox* box) { return OffScreen(*box); });
+                         return dialogOff + questionOff;
+                     }),
+                 QString());
     }
 
     void theNameQuestionLiesOnTheScreen() {
-        Form1->RichEdit->setFocus();
-        TypeText(Form1->RichEdit, QString(100, QChar(u'가')));
-        QCOMPARE(CheckModal<QInputDialog>([] { Form1->N10->Click(); },
+        Controls(Form1).RichEdit()->setFocus();
+        TypeText(Controls(Form1).RichEdit(), QString(100, QChar(u'가')));
+        QCOMPARE(CheckModal<QInputDialog>([] { Controls(Form1).N10()->Click(); },
                                           [](QInputDialog* dialog) { return OffScreen(*dialog); }),
                  QString());
     }
 
     void theHelpMessageLiesOnTheScreen() {
-        QCOMPARE(CheckModal<QMessageBox>([] { Form1->BtnHelp->click(); },
+        QCOMPARE(CheckModal<QMessageBox>([] { Controls(Form1).BtnHelp()->click(); },
                                          [](QMessageBox* box) { return OffScreen(*box); }),
                  QString());
     }
