@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "markup/chatdecoder.h"
 #include "markup/color.h"
 #include "settings/settingsstore.h"
 #include "ui_KeptLinesDialog.h"
