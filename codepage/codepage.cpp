@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <stdexcept>
@@ -120,6 +121,12 @@ std::optional<std::string> EncodeUtf8(std::string_view utf8) {
 }
 
 std::optional<std::u16string> Decode(std::string_view bytes) {
+    // The code page's single bytes are ASCII, each its own character: text of them alone (the
+    // colours' names, most labels) needs no converter, which then is not loaded for it.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        return std::u16string(bytes.begin(), bytes.end());
+    }
     std::string out;
     if (ToUtf16().Run(bytes.data(), bytes.size(), out) != bytes.size()) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/application/application.h"
 
-#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QMetaObject>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "markup/textforms.h"
+#include "platform/application/designedfonts.h"
 #include "platform/application/messagedlg.h"
 #include "platform/application/qttranslation.h"
 #include "platform/application/svgiconengine.h"
@@ -67,21 +67,11 @@ void PresentInTurn(const QString& message) {
     presenting = false;
 }
 
-// The form names the Windows fonts it was designed with; these are the installed Korean fonts
-// closest to them.
-void RegisterFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("굴림체"), {QStringLiteral("NanumGothicCoding"),
-                                                          QStringLiteral("Noto Sans Mono CJK KR"),
-                                                          QStringLiteral("NanumGothic")});
-    QFont::insertSubstitutions(QStringLiteral("굴림"),
-                               {QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR")});
-}
-
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
-    RegisterFontSubstitutes();
+    RegisterDesignedFonts();
     // Before any window is made: Qt's own texts in the user's language.
     InstallQtTranslation();
     // The title is the application's name: a display name would be appended to window captions.

@@ -31,6 +31,12 @@ namespace {
 constexpr std::size_t kFaceNameBytes = 31;
 
 QString FaceName(const QString& family) {
+    // No character of the code page takes more than two bytes, nor less than one unit of
+    // UTF-16: a name this short fits without asking the converter, which then need not be
+    // loaded before the window shows.
+    if (family.size() <= static_cast<qsizetype>(kFaceNameBytes / 2)) {
+        return family;
+    }
     const std::optional<std::string> bytes = ToCodePage(family);
     if (!bytes || bytes->size() <= kFaceNameBytes) {
         return family;

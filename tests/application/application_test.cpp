@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -53,6 +57,56 @@ class ApplicationTest : public QObject {
         const auto before = QCoreApplication::instance()->findChildren<QTranslator*>().size();
         QCOMPARE(InstallQtTranslation(QLocale::c()), nullptr);
         QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator*>().size(), before);
+    }
+
+    // The forms name Windows fonts that are seldom installed here; whatever way Qt is led to the
+    // installed stand-in, it must be the first installed substitute's face at every designed size.
+    void designedFontsDrawWithTheFaceOfTheirFirstInstalledSubstitute_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        for (const QString& family : {QStringLiteral("굴림체"), QStringLiteral("굴림")}) {
+            QTest::addRow("%s 11 px", qPrintable(family)) << family << 11 << false;
+            QTest::addRow("%s 12 px bold", qPrintable(family)) << family << 12 << true;
+        }
+    }
+
+    void designedFontsDrawWithTheFaceOfTheirFirstInstalledSubstitute() {
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        const QStringList substitutes = QFont::substitutes(family);
+        QVERIFY(!substitutes.isEmpty());
+        if (!QFontDatabase::styles(family).isEmpty()) {
+            QSKIP("the designed font itself is installed");
+        }
+        QString installed;
+        for (const QString& substitute : substitutes) {
+            if (!QFontDatabase::styles(substitute).isEmpty()) {
+                installed = substitute;
+                break;
+            }
+        }
+        if (installed.isEmpty()) {
+            QSKIP("none of its substitutes is installed");
+        }
+        QFont designed(family);
+        QFont standIn(installed);
+        for (QFont* font : {&designed, &standIn}) {
+            font->setPixelSize(pixels);
+            font->setBold(bold);
+        }
+        QCOMPARE(designed.family(), family);
+        QCOMPARE(QFontInfo(designed).family(), QFontInfo(standIn).family());
+        QCOMPARE(QFontInfo(designed).styleName(), QFontInfo(standIn).styleName());
+        QCOMPARE(QFontInfo(designed).pixelSize(), pixels);
+        const QRawFont drawn = QRawFont::fromFont(designed);
+        const QRawFont expected = QRawFont::fromFont(standIn);
+        QCOMPARE(drawn.fontTable("head"), expected.fontTable("head"));
+        const QString text = QStringLiteral("가나다 Abc 123");
+        const QList<quint32> glyphs = drawn.glyphIndexesForString(text);
+        QCOMPARE(glyphs, expected.glyphIndexesForString(text));
+        QCOMPARE(drawn.advancesForGlyphIndexes(glyphs), expected.advancesForGlyphIndexes(glyphs));
     }
 
     void titleFromExecutableName_data() {

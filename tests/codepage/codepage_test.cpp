@@ -63,6 +63,18 @@ TEST(Encode, EveryHangulSyllableTakesTwoBytesAndComesBack) {
     }
 }
 
+// Text of single bytes alone reads as the converter reads them beside a two-byte character.
+TEST(Decode, EverySingleByteIsTheAsciiCharacterAloneAsBesideHangul) {
+    for (int byte = 0; byte < 0x80; ++byte) {
+        const std::string alone(1, static_cast<char>(byte));
+        const std::u16string character(1, static_cast<char16_t>(byte));
+        ASSERT_EQ(codepage::Decode(alone), character) << byte;
+        ASSERT_EQ(codepage::Decode(alone + "\xB0\xA1"), character + u"가") << byte;
+    }
+    EXPECT_EQ(codepage::Decode(""), std::u16string());
+    EXPECT_EQ(codepage::Decode("Black"), u"Black");
+}
+
 TEST(Decode, RefusesBytesThatAreNotCodePage949) {
     EXPECT_EQ(codepage::DecodeToUtf8("\xBE\xC8\xB3\xE7 abc"), "안녕 abc");
     EXPECT_EQ(codepage::Decode("\xB0"), std::nullopt);       // lead byte without its trail

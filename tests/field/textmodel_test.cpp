@@ -236,6 +236,37 @@ class TextModelTest : public QObject {
         QCOMPARE(ColorAt(field_, 0, 1), clRed);
     }
 
+    // A character format holds a face name of 31 bytes of the code page at most: a longer one
+    // is cut after the last whole character that fits.
+    void aLongFaceNameIsCutToWholeCharactersOfThirtyOneBytes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("held");
+        const QString fifteen = QString(15, QChar(u'가'));
+        const QString thirtyOne = QString(31, QLatin1Char('a'));
+        QTest::newRow("designed") << QStringLiteral("굴림체") << QStringLiteral("굴림체");
+        QTest::newRow("15 syllables, 30 bytes") << fifteen << fifteen;
+        QTest::newRow("16 syllables") << fifteen + QStringLiteral("나") << fifteen;
+        QTest::newRow("31 letters") << thirtyOne << thirtyOne;
+        QTest::newRow("32 letters") << thirtyOne + QStringLiteral("b") << thirtyOne;
+        QTest::newRow("a syllable across the bound")
+            << QString(30, QLatin1Char('a')) + QStringLiteral("가")
+            << QString(30, QLatin1Char('a'));
+        QTest::newRow("outside the code page, kept whole")
+            << QStringLiteral(
+                   "Noto Sans Mono CJK KR \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9")
+            << QStringLiteral(
+                   "Noto Sans Mono CJK KR \u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9");
+    }
+
+    void aLongFaceNameIsCutToWholeCharactersOfThirtyOneBytes() {
+        QFETCH(QString, name);
+        QFETCH(QString, held);
+        field_->SetFontName(name);
+        field_->SetFontColor(clRed);
+        Type(field_, QStringLiteral("a"));
+        QCOMPARE(field_->textCursor().charFormat().font().family(), held);
+    }
+
     void defaultFormatIsTakenOnlyWhenTheColourChanges() {
         field_->SetFontName(QStringLiteral("Courier"));
         field_->SetFontColor(clWindowText);  // the colour it has: nothing is taken
