@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/clipboard/waylandactivation.h"
 #include "platform/clipboard/waylandselection.h"
 
 namespace {
@@ -173,6 +174,8 @@ void WatchClipboardOwner() {
         return;
     }
     if (const std::optional<WaylandSeat> wayland = CurrentWaylandSeat()) {
-        WaylandSelectionPrepare(wayland->display, wayland->seat);
+        if (WaylandSelectionPrepare(wayland->display, wayland->seat)) {
+            KeepActivationWithKeyboard();
+        }
     }
 }

@@ -13,6 +13,7 @@ class QMimeData;
 bool SetSystemClipboard(QMimeData* data);
 
 // Binds, on Wayland, what SetSystemClipboard asks the compositor through, and makes the keyboard
-// it follows the focus with, which must be there before the focus comes. Without it the first
-// copy makes them.
+// it follows the focus with, which must be there before the focus comes; the toolkit's active
+// window then follows that keyboard too (waylandactivation). Without it the first copy makes
+// them.
 void WatchClipboardOwner();

@@ -142,12 +142,14 @@ void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
     close(fd);
 }
 
-void OnEnter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {
-    *static_cast<bool*>(data) = true;
+// The surface is only compared, never used: a surface the toolkit destroyed is told left with
+// none (nil), and the leave always comes.
+void OnEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+    *static_cast<wl_surface**>(data) = surface;
 }
 
 void OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
-    *static_cast<bool*>(data) = false;
+    *static_cast<wl_surface**>(data) = nullptr;
 }
 
 void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
@@ -172,10 +174,10 @@ const wl_keyboard_listener kKeyboardListener = {
 // has no keyboard of its own.
 struct FocusWatch {
     wl_keyboard* keyboard = nullptr;
-    bool focused = false;
+    wl_surface* focus = nullptr;  // the surface of this client that has the keyboard, if any
 
     explicit FocusWatch(wl_seat* seat) : keyboard(wl_seat_get_keyboard(seat)) {
-        wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focused);
+        wl_keyboard_add_listener(keyboard, &kKeyboardListener, &focus);
     }
     ~FocusWatch() {
         if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
@@ -229,7 +231,7 @@ std::optional<WaylandSelection> WaylandSelectionAfterSet(wl_display* display, wl
         return std::nullopt;
     }
     WaylandSelection selection;
-    selection.focused = g_focus->focused;
+    selection.focused = g_focus->focus != nullptr;
     if (g_globals->dataControl) {
         selection.offers = AskDataControl(display, *g_globals, seat, mimeType);
         if (!selection.offers) {
@@ -237,4 +239,8 @@ std::optional<WaylandSelection> WaylandSelectionAfterSet(wl_display* display, wl
         }
     }
     return selection;
+}
+
+wl_surface* WaylandKeyboardFocus() {
+    return g_focus ? g_focus->focus : nullptr;
 }

@@ -2,13 +2,15 @@
 #pragma once
 
 // Decides what a Wayland compositor holds as the clipboard's selection and whether this client
-// has the keyboard focus; what that means for a copy is left to selectionowner.
+// has the keyboard focus; what that means for a copy is left to selectionowner, what it means for
+// the toolkit's active window to waylandactivation.
 
 #include <optional>
 #include <string_view>
 
 struct wl_display;
 struct wl_seat;
+struct wl_surface;
 
 // Binds the globals the check below asks through and makes the keyboard it follows the focus
 // with, once, before any window has the focus; false when the connection fails. They are kept
@@ -36,3 +38,8 @@ struct WaylandSelection {
 // event queue of its own, is asked and released. Empty when the connection fails.
 std::optional<WaylandSelection> WaylandSelectionAfterSet(wl_display* display, wl_seat* seat,
                                                          std::string_view mimeType);
+
+// The surface of this client that has the keyboard focus as the keyboard made by
+// WaylandSelectionPrepare was last told, for comparing only; null without the focus or before
+// that keyboard is made.
+wl_surface* WaylandKeyboardFocus();
