@@ -41,39 +41,40 @@ settings::SaveReport SaveBesideTheWindow(settings::SettingsStore& store) {
 
 }  // namespace
 
-std::string SettingsErrorText(const settings::SettingsError& failure) {
+namespace {
+
+// What failed, in the user's words; all but the folder's search name the path after it.
+const char* SentenceOf(settings::SettingsError::Action action) {
     using Action = settings::SettingsError::Action;
-    std::string sentence;
-    switch (failure.action) {
+    switch (action) {
         case Action::FindFolder:
-            sentence = "설정 폴더를 찾을 수 없습니다: XDG_CONFIG_HOME도 홈 폴더도 알 수 없습니다.";
-            break;
+            return "설정 폴더를 찾을 수 없습니다: XDG_CONFIG_HOME도 홈 폴더도 알 수 없습니다.";
         case Action::Read:
-            sentence = "설정 파일을 읽을 수 없습니다: " + failure.path;
-            break;
+            return "설정 파일을 읽을 수 없습니다";
         case Action::NotAFile:
-            sentence = "설정 파일 자리에 파일이 아닌 것이 있습니다: " + failure.path;
-            break;
+            return "설정 파일 자리에 파일이 아닌 것이 있습니다";
         case Action::TooLarge:
-            sentence = "설정 파일이 너무 커서 읽지 않았습니다: " + failure.path;
-            break;
+            return "설정 파일이 너무 커서 읽지 않았습니다";
         case Action::MakeFolder:
-            sentence = "설정 폴더를 만들 수 없습니다: " + failure.path;
-            break;
+            return "설정 폴더를 만들 수 없습니다";
         case Action::Write:
-            sentence = "설정 파일을 저장할 수 없습니다: " + failure.path;
-            break;
+            return "설정 파일을 저장할 수 없습니다";
         case Action::KeepAside:
-            sentence =
-                "손상된 설정 파일을 따로 보관할 수 없어 덮어쓰지 않았습니다: " + failure.path;
-            break;
+            return "손상된 설정 파일을 따로 보관할 수 없어 덮어쓰지 않았습니다";
         case Action::Lock:
-            sentence = "다른 프로그램이 설정 파일을 쓰고 있어 저장하지 못했습니다: " + failure.path;
-            break;
+            return "다른 프로그램이 설정 파일을 쓰고 있어 저장하지 못했습니다";
         case Action::NewerFormat:
-            sentence = "설정 파일이 이 프로그램보다 새 버전의 형식이라 덮어쓰지 않았습니다: " +
-                       failure.path;
-            break;
+            return "설정 파일이 이 프로그램보다 새 버전의 형식이라 덮어쓰지 않았습니다";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string SettingsErrorText(const settings::SettingsError& failure) {
+    std::string sentence = SentenceOf(failure.action);
+    if (failure.action != settings::SettingsError::Action::FindFolder) {
+        sentence += ": " + failure.path;
     }
     if (failure.error != 0) {
         sentence += " (" + std::generic_category().message(failure.error) + ")";
